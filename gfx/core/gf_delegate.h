@@ -1,5 +1,4 @@
-// Deferred member-function calls: callbacks that bind an object and a member, and delegates
-// that own one callback with value semantics.
+// Callbacks that bind an object and a member function, and delegates that own one.
 #pragma once
 
 #include <new>

@@ -1,5 +1,4 @@
-// GfDoubleLinkedSequence: the engine's linked container with a built-in cursor, the list,
-// queue and stack built on it, and GfListIterator, a walk that leaves the cursor alone.
+// GfDoubleLinkedSequence, the linked container with a cursor, and the lists built on it.
 #pragma once
 
 #include <type_traits>

@@ -1,5 +1,4 @@
-// GfMap: the engine's keyed table, a list of key/value items kept in key order or in
-// insertion order, searched by a walk of the list's cursor.
+// GfMap: the engine's keyed table, key/value items in a list, sorted or in insertion order.
 #pragma once
 
 #include "gfx/core/gf_list.h"
