@@ -259,7 +259,8 @@ public:
     ~GfStack() override = default;
 
     // Moves the cursor to the node that preceded the removed one; false when there was no
-    // cursor node or the removed node was the first.
+    // cursor node or the removed node was the first. Not virtual: a stack reached through a
+    // GfDoubleLinkedSequence reference removes in the list form.
     bool RemoveCurrent() { return this->RemoveCursorNode(false); }
 };
 
