@@ -23,7 +23,7 @@ public:
     using Tracked::Tracked;
 };
 
-TEST(GfRefCountedRelease, LastReleaseDeletesAndZeroNeverDoes) {
+TEST(GfRefCountedRelease, OnlyTheLastReleaseDeletes) {
     int deleted = 0;
     Tracked* t = new Tracked(&deleted);
     EXPECT_EQ(t->RefCount(), 1);
