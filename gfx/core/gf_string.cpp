@@ -162,6 +162,11 @@ char* GfString_c::Append(const char* text) {
     if (text == nullptr) {
         return nullptr;
     }
+    if (storage::Inside(*this, text)) {
+        // Own text: never read past the buffer, even from its unused tail.
+        return AppendData(text, static_cast<int32_t>(
+                                    strnlen(text, static_cast<size_t>(buffer + capacity - text))));
+    }
     return AppendData(text, ClampedLength(std::strlen(text)));
 }
 
@@ -214,6 +219,9 @@ void GfString_c::Left(int32_t count, GfString_c& out) const {
 }
 
 GfString_c GfString_c::Right(int32_t count) const {
+    if (count < 1 || count > CharCount()) {
+        return GfString_c();
+    }
     return Substring(CharCount() - count, count);
 }
 

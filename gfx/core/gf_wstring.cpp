@@ -329,14 +329,19 @@ GfWString::GfWString() {
 }
 
 GfWString::GfWString(const char16_t* text) {
-    storage::Clear(*this);
-    if (text != nullptr) {
-        const int32_t n = GfWideLength(text);
-        // Capacity length + 64, as for a narrow string built from text.
-        if (n > 0 && storage::Reserve(*this, n + 1 + growStep, true, false) != nullptr) {
-            Append(text, n);
-        }
+    if (text == nullptr) {
+        storage::Clear(*this);
+        return;
     }
+    // Capacity length + 64, as for a narrow string built from text.
+    const int32_t n = GfWideLength(text);
+    if (n > INT32_MAX - 1 - growStep ||
+        storage::Reserve(*this, n + 1 + growStep, true, false) == nullptr) {
+        return;
+    }
+    std::memcpy(buffer, text, sizeof(char16_t) * static_cast<size_t>(n));
+    buffer[n] = 0;
+    length = n + 1;
 }
 
 GfWString::GfWString(const GfString_c& text) {
