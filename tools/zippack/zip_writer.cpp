@@ -142,8 +142,13 @@ bool CollectMembers(const std::string& root, const ZipOptions& options, std::vec
             break;
         }
         bool excluded = false;
+        std::string base = entry.path().filename().string();
         for (const std::string& pattern : options.excludes) {
-            if (fnmatch(pattern.c_str(), rel.c_str(), FNM_PATHNAME) == 0) {
+            // As in ignore files: a pattern with a '/' is matched against the whole path,
+            // one without against the file name at any depth.
+            bool whole = pattern.find('/') != std::string::npos;
+            const std::string& subject = whole ? rel : base;
+            if (fnmatch(pattern.c_str(), subject.c_str(), FNM_PATHNAME) == 0) {
                 excluded = true;
             }
         }

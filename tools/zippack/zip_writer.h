@@ -21,9 +21,10 @@ struct ZipMember {
 };
 
 struct ZipOptions {
-    bool storeOnly = false;             // never deflate
-    std::string prefix;                 // folder put in front of every member name
-    std::vector<std::string> excludes;  // fnmatch patterns over the path relative to the tree
+    bool storeOnly = false;  // never deflate
+    std::string prefix;      // folder put in front of every member name
+    // fnmatch patterns: with a '/' over the path below the tree, without over the file name
+    std::vector<std::string> excludes;
 };
 
 // Lists the regular files under root as members, sorted by name. False with a message

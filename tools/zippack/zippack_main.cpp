@@ -11,7 +11,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: zippack OUT.zip DIR [--store] [--prefix FOLDER] [--exclude PATTERN]...\n"
                  "  packs the files under DIR, named by their path below DIR (after FOLDER/),\n"
-                 "  sorted, deflated unless --store; PATTERN is matched against that path\n");
+                 "  sorted, deflated unless --store; a PATTERN with a '/' is matched against\n"
+                 "  that path, one without against the file name\n");
     return 2;
 }
 
