@@ -17,10 +17,16 @@ int32_t UnitCount(const S& s) {
     return s.length > 1 ? s.length - 1 : 0;
 }
 
-// True when [p, p + n) lies inside the string's allocated buffer.
+// True when p points into the string's allocated buffer (compared as addresses, since p
+// may belong to an unrelated object).
 template <typename S, typename Unit>
 bool Inside(const S& s, const Unit* p) {
-    return s.buffer != nullptr && p >= s.buffer && p < s.buffer + s.capacity;
+    if (s.buffer == nullptr || p == nullptr) {
+        return false;
+    }
+    const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(s.buffer);
+    return at >= begin && at < begin + sizeof(Unit) * static_cast<size_t>(s.capacity);
 }
 
 // Reallocates to exactly newCapacity units. With keep the text survives, cut to
