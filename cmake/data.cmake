@@ -18,12 +18,38 @@
 # Every step reruns only when its inputs change. The folder globs use CONFIGURE_DEPENDS and
 # write their file lists into manifests, so an added or a removed source file also counts.
 
-set(GF_DATA_DIR ${CMAKE_BINARY_DIR}/data)
-set(GF_DATA_WORK ${CMAKE_BINARY_DIR}/data_work)
-set(GF_SCREEN_TREE ${GF_DATA_WORK}/screen)  # unpacked contents of screen.data
+# Cached, so the test folders see them too.
+set(GF_DATA_DIR ${CMAKE_BINARY_DIR}/data CACHE INTERNAL "the built data folder")
+set(GF_DATA_WORK ${CMAKE_BINARY_DIR}/data_work CACHE INTERNAL "intermediate data files")
+set(GF_SCREEN_TREE ${GF_DATA_WORK}/screen CACHE INTERNAL "unpacked contents of screen.data")
 set(gf_assets ${PROJECT_SOURCE_DIR}/assets)
 file(MAKE_DIRECTORY ${GF_DATA_DIR} ${GF_DATA_WORK})
 set(gf_data_outputs)
+
+# gf_data_pack(name SOURCE dir [PREFIX folder] [EXCLUDE patterns...] DEPENDS files...):
+# packs a folder into data/<name>. Each archive is also listed in archives.tsv (name,
+# source folder, prefix, exclude patterns, tab-separated), from which the tests check the
+# archives against their sources.
+set(gf_archive_table "")
+macro(gf_data_pack name)
+    cmake_parse_arguments(gf_pack "" "SOURCE;PREFIX" "EXCLUDE;DEPENDS" ${ARGN})
+    set(gf_pack_args)
+    if(gf_pack_PREFIX)
+        list(APPEND gf_pack_args --prefix ${gf_pack_PREFIX})
+    endif()
+    foreach(pattern ${gf_pack_EXCLUDE})
+        list(APPEND gf_pack_args --exclude ${pattern})
+    endforeach()
+    add_custom_command(OUTPUT ${GF_DATA_DIR}/${name}
+        COMMAND zippack ${GF_DATA_DIR}/${name} ${gf_pack_SOURCE} ${gf_pack_args}
+        DEPENDS zippack ${gf_pack_DEPENDS}
+        COMMENT "Packing ${name}"
+        VERBATIM)
+    list(APPEND gf_data_outputs ${GF_DATA_DIR}/${name})
+    string(REPLACE ";" "\t" gf_pack_tabbed "${gf_pack_EXCLUDE}")
+    string(APPEND gf_archive_table
+        "${name}\t${gf_pack_SOURCE}\t${gf_pack_PREFIX}\t${gf_pack_tabbed}\n")
+endmacro()
 
 # gf_data_manifest(var name files...): a file listing the given files, rewritten only when
 # the list changes; it stands in for the folder itself in DEPENDS.
@@ -62,26 +88,17 @@ if(TARGET zippack)
     file(GLOB_RECURSE gf_level_files CONFIGURE_DEPENDS ${gf_assets}/levels/*)
     if(gf_level_files)
         gf_data_manifest(gf_level_list levels ${gf_level_files})
-        add_custom_command(OUTPUT ${GF_DATA_DIR}/levels.data
-            COMMAND zippack ${GF_DATA_DIR}/levels.data ${gf_assets}/levels --prefix levels
-                    --exclude *.md
-            DEPENDS zippack ${gf_level_files} ${gf_level_list}
-            COMMENT "Packing levels.data"
-            VERBATIM)
-        list(APPEND gf_data_outputs ${GF_DATA_DIR}/levels.data)
+        gf_data_pack(levels.data SOURCE ${gf_assets}/levels PREFIX levels EXCLUDE *.md
+            DEPENDS ${gf_level_files} ${gf_level_list})
     endif()
 
     # locale.data from assets/locale/, without the window captions, which stay plain files.
     file(GLOB_RECURSE gf_locale_files CONFIGURE_DEPENDS ${gf_assets}/locale/*)
     if(gf_locale_files)
         gf_data_manifest(gf_locale_list locale ${gf_locale_files})
-        add_custom_command(OUTPUT ${GF_DATA_DIR}/locale.data
-            COMMAND zippack ${GF_DATA_DIR}/locale.data ${gf_assets}/locale --prefix locale
-                    --exclude gfx_*.json --exclude *.md
-            DEPENDS zippack ${gf_locale_files} ${gf_locale_list}
-            COMMENT "Packing locale.data"
-            VERBATIM)
-        list(APPEND gf_data_outputs ${GF_DATA_DIR}/locale.data)
+        gf_data_pack(locale.data SOURCE ${gf_assets}/locale PREFIX locale
+            EXCLUDE gfx_*.json *.md
+            DEPENDS ${gf_locale_files} ${gf_locale_list})
     endif()
 
     # screen.data from the screen tree; each producer fills its own folder of it.
@@ -99,12 +116,7 @@ if(TARGET zippack)
         list(APPEND gf_screen_stamps ${GF_DATA_WORK}/fonts.stamp)
     endif()
     if(gf_screen_stamps)
-        add_custom_command(OUTPUT ${GF_DATA_DIR}/screen.data
-            COMMAND zippack ${GF_DATA_DIR}/screen.data ${GF_SCREEN_TREE}
-            DEPENDS zippack ${gf_screen_stamps}
-            COMMENT "Packing screen.data"
-            VERBATIM)
-        list(APPEND gf_data_outputs ${GF_DATA_DIR}/screen.data)
+        gf_data_pack(screen.data SOURCE ${GF_SCREEN_TREE} DEPENDS ${gf_screen_stamps})
     endif()
 endif()
 
@@ -128,5 +140,8 @@ add_custom_command(OUTPUT ${GF_DATA_DIR}/gfx.settings
     DEPENDS ${GF_DATA_WORK}/gfx.settings
     VERBATIM)
 list(APPEND gf_data_outputs ${GF_DATA_DIR}/gfx.settings)
+
+file(WRITE ${GF_DATA_WORK}/archives.tsv.new "${gf_archive_table}")
+file(COPY_FILE ${GF_DATA_WORK}/archives.tsv.new ${GF_DATA_WORK}/archives.tsv ONLY_IF_DIFFERENT)
 
 add_custom_target(data ALL DEPENDS ${gf_data_outputs})

@@ -1,0 +1,192 @@
+// Tests of the built data/ folder: archives that unzip -t accepts and that hold exactly their
+// source folders under the names the game looks up, and the plain files beside them.
+#include <fnmatch.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/data/tool_test_support.h"
+#include "tests/tools/zippack/zip_layout.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tooltest::ReadFile;
+using tooltest::ReadTree;
+using tooltest::RunTool;
+using tooltest::ScratchDir;
+
+const fs::path kData = GF_DATA_DIR;
+const fs::path kAssets = GF_ASSETS_DIR;
+
+struct ArchiveSpec {
+    std::string name;
+    fs::path source;
+    std::string prefix;
+    std::vector<std::string> excludes;
+};
+
+// The build's own list of the archives it packs, and from what.
+std::vector<ArchiveSpec> Archives() {
+    std::vector<ArchiveSpec> specs;
+    std::istringstream in(ReadFile(fs::path(GF_DATA_WORK) / "archives.tsv"));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::string field;
+        std::istringstream cols(line);
+        while (std::getline(cols, field, '\t')) {
+            fields.push_back(field);
+        }
+        if (fields.size() < 2) {
+            continue;
+        }
+        ArchiveSpec spec{fields[0], fields[1], fields.size() > 2 ? fields[2] : "", {}};
+        for (size_t i = 3; i < fields.size(); ++i) {
+            if (!fields[i].empty()) {
+                spec.excludes.push_back(fields[i]);
+            }
+        }
+        specs.push_back(spec);
+    }
+    return specs;
+}
+
+bool Excluded(const ArchiveSpec& spec, const std::string& rel) {
+    for (const std::string& pattern : spec.excludes) {
+        std::string subject =
+            pattern.find('/') != std::string::npos ? rel : fs::path(rel).filename().string();
+        if (fnmatch(pattern.c_str(), subject.c_str(), FNM_PATHNAME) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::set<std::string> MemberNames(const fs::path& archive) {
+    std::set<std::string> names;
+    for (const auto& m : ziptest::Parse(ReadFile(archive)).local) {
+        names.insert(m.name);
+    }
+    return names;
+}
+
+TEST(DataArchives, TheBuildPacksTheLocaleArchiveAndTheOthersItHasSourcesFor) {
+    std::set<std::string> names;
+    for (const ArchiveSpec& spec : Archives()) {
+        names.insert(spec.name);
+    }
+    EXPECT_TRUE(names.count("locale.data"));
+    if (fs::exists(kAssets / "levels")) {
+        EXPECT_TRUE(names.count("levels.data"));
+    }
+}
+
+TEST(DataArchives, PassUnzipAndHoldExactlyTheirSourceFolders) {
+    for (const ArchiveSpec& spec : Archives()) {
+        SCOPED_TRACE(spec.name);
+        fs::path archive = kData / spec.name;
+        ASSERT_TRUE(fs::exists(archive));
+        EXPECT_EQ(RunTool({"unzip", "-tq", archive.string()}), 0);
+        ScratchDir tmp;
+        ASSERT_EQ(RunTool({"unzip", "-q", archive.string(), "-d", tmp.Path().string()}), 0);
+        std::map<std::string, std::string> expected;
+        for (const auto& [rel, bytes] : ReadTree(spec.source)) {
+            if (!Excluded(spec, rel)) {
+                expected[spec.prefix.empty() ? rel : spec.prefix + "/" + rel] = bytes;
+            }
+        }
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(ReadTree(tmp.Path()), expected);
+    }
+}
+
+TEST(DataArchives, AreWhatAFreshPackOfTheirSourcesGives) {
+    for (const ArchiveSpec& spec : Archives()) {
+        SCOPED_TRACE(spec.name);
+        ScratchDir tmp;
+        std::vector<std::string> args = {ZIPPACK_EXE, (tmp / spec.name).string(),
+                                         spec.source.string()};
+        if (!spec.prefix.empty()) {
+            args.insert(args.end(), {"--prefix", spec.prefix});
+        }
+        for (const std::string& pattern : spec.excludes) {
+            args.insert(args.end(), {"--exclude", pattern});
+        }
+        ASSERT_EQ(RunTool(args), 0);
+        EXPECT_EQ(ReadFile(tmp / spec.name), ReadFile(kData / spec.name));
+    }
+}
+
+// The paths the game asks for, with its aliases expanded, are members.
+TEST(DataArchives, HoldThePathsTheGameLooksUp) {
+    std::set<std::string> locale = MemberNames(kData / "locale.data");
+    EXPECT_TRUE(locale.count("locale/languages.json"));
+    for (const char* code : {"en", "ru", "de", "es", "fr", "tr", "it", "cz", "pl", "lt", "ua", "be",
+                             "bg", "sq", "id", "ko", "zh_hans", "zh_hant"}) {
+        EXPECT_TRUE(locale.count(std::string("locale/") + code + "/default.json")) << code;
+    }
+    for (const std::string& name : locale) {
+        EXPECT_EQ(name.find("gfx_"), std::string::npos) << name;
+    }
+    if (fs::exists(kData / "levels.data")) {
+        std::set<std::string> levels = MemberNames(kData / "levels.data");
+        EXPECT_TRUE(levels.count("levels/tutorial/level00.txt"));
+        EXPECT_TRUE(levels.count("levels/8x8/level00.txt"));
+    }
+    if (fs::exists(kData / "screen.data")) {
+        std::string screen = ReadFile(kData / "screen.data");
+        ziptest::Layout z = ziptest::Parse(screen);
+        std::set<std::string> names = MemberNames(kData / "screen.data");
+        for (const char* font : {"small", "normal", "large"}) {
+            std::string fnt = std::string("screen/high/fonts_universal_bin/") + font + ".fnt";
+            ASSERT_TRUE(names.count(fnt)) << fnt;
+            // Binary descriptors name their page images in block 3; they sit beside them.
+            for (const auto& m : z.local) {
+                if (m.name != fnt || m.data.compare(0, 3, "BMF") != 0) {
+                    continue;
+                }
+                size_t pos = 4;
+                while (pos + 5 <= m.data.size()) {
+                    int type = static_cast<uint8_t>(m.data[pos]);
+                    uint32_t size = ziptest::Get32(m.data, pos + 1);
+                    if (type == 3) {
+                        std::string pages = m.data.substr(pos + 5, size);
+                        for (size_t at = 0; at < pages.size();) {
+                            std::string page = pages.c_str() + at;
+                            EXPECT_TRUE(names.count("screen/high/fonts_universal_bin/" + page))
+                                << page;
+                            at += page.size() + 1;
+                        }
+                    }
+                    pos += 5 + size;
+                }
+            }
+        }
+    }
+}
+
+TEST(DataPlainFiles, CaptionsSettingsSoundsAndMusicSitBesideTheArchives) {
+    int captions = 0;
+    for (const auto& entry : fs::directory_iterator(kAssets / "locale")) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("gfx_", 0) == 0) {
+            EXPECT_EQ(ReadFile(kData / name), ReadFile(entry.path())) << name;
+            ++captions;
+        }
+    }
+    EXPECT_GE(captions, 1);
+    EXPECT_TRUE(fs::exists(kData / "gfx_en.json"));
+    // One "key = value" line ended by a carriage return alone.
+    EXPECT_EQ(ReadFile(kData / "gfx.settings"), "appName = Dotweave\r");
+    for (const char* sound : {"1click.wav", "1connect1.wav", "1connect2.wav", "1connect3.wav",
+                              "pop1.wav", "swoof1.wav", "swoof2.wav", "ogg/floating_cities.ogg",
+                              "ogg/space.ogg", "ogg/forest1.ogg", "ogg/halloween.ogg"}) {
+        EXPECT_TRUE(fs::is_regular_file(kData / "music" / sound)) << sound;
+    }
+}
+
+}  // namespace
