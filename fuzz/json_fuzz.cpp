@@ -77,8 +77,8 @@ struct Outcome {
     }
 };
 
-Outcome Feed(GfJsonParser* parser, Trace& trace, const uint8_t* data, size_t size,
-             Feeding feeding, uint32_t seed) {
+Outcome Feed(GfJsonParser* parser, Trace& trace, const uint8_t* data, size_t size, Feeding feeding,
+             uint32_t seed) {
     Outcome outcome;
     if (feeding == Feeding::Whole) {
         outcome.fed = GfJsonFeed(parser, data, size);

@@ -61,6 +61,43 @@ struct PlainStringTable {
 };
 constexpr PlainStringTable kPlainString;
 
+// What the byte after a backslash stands for; 0 for 'u' and for the bytes that are no escape.
+struct EscapeTable {
+    char decoded[256];
+    constexpr EscapeTable() : decoded() {
+        const char pairs[] = "\"\"\\\\//b\bf\fn\nr\rt\t";  // escape letter, then its byte
+        for (int i = 0; pairs[i]; i += 2) {
+            decoded[static_cast<unsigned char>(pairs[i])] = pairs[i + 1];
+        }
+    }
+};
+constexpr EscapeTable kEscape;
+
+// The length of the run of plain string bytes at s, eight at a time while no word holds a
+// control byte, a quote or a backslash.
+size_t PlainRun(const unsigned char* s, const unsigned char* end) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    const unsigned char* p = s;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        uint64_t quote = word ^ (kOnes * '"');
+        uint64_t slash = word ^ (kOnes * '\\');
+        // A high bit is set exactly when some byte is a control, a quote or a backslash.
+        uint64_t special = ((word - kOnes * 0x20) & ~word) | ((quote - kOnes) & ~quote) |
+                           ((slash - kOnes) & ~slash);
+        if (special & kHighs) {
+            break;
+        }
+        p += 8;
+    }
+    while (p < end && kPlainString.plain[*p]) {
+        ++p;
+    }
+    return size_t(p - s);
+}
+
 }  // namespace
 
 struct GfJsonParser {
@@ -162,7 +199,7 @@ bool Reserve(GfJsonParser* p, size_t extra) {
 }
 
 int Append(GfJsonParser* p, const void* bytes, size_t count) {
-    if (!Reserve(p, count)) {
+    if (count >= p->capacity - p->length && !Reserve(p, count)) {
         return Fail(p, GfJsonError::OutOfMemory);
     }
     std::memcpy(p->buffer + p->length, bytes, count);
@@ -455,39 +492,57 @@ int EndUnicode(GfJsonParser* p) {
     return AppendUtf8(p, unit);
 }
 
+// The four hex digits at s as a 16-bit unit, or -1 when one is not a hex digit.
+int32_t HexUnit(const unsigned char* s) {
+    int32_t unit = 0;
+    for (int i = 0; i < 4; ++i) {
+        int digit = HexValue(s[i]);
+        if (digit < 0) {
+            return -1;
+        }
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+// The code point of a sound \u escape, or surrogate pair, lying whole in [s, end) with s at
+// its 'u'; *taken is set to the bytes it spans. Anything else sets no *taken: the state
+// machine then reads those bytes one by one and raises any error in its place.
+uint32_t WholeUnicodeEscape(const unsigned char* s, const unsigned char* end, size_t* taken) {
+    if (end - s < 5 || s[0] != 'u') {
+        return 0;
+    }
+    int32_t unit = HexUnit(s + 1);
+    if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) {
+        return 0;
+    }
+    if (unit < 0xD800 || unit > 0xDBFF) {
+        *taken = 5;
+        return uint32_t(unit);
+    }
+    if (end - s < 11 || s[5] != '\\' || s[6] != 'u') {
+        return 0;
+    }
+    int32_t low = HexUnit(s + 7);
+    if (low < 0xDC00 || low > 0xDFFF) {
+        return 0;
+    }
+    *taken = 11;
+    return 0x10000 + ((uint32_t(unit) & 0x3FF) << 10) + (uint32_t(low) & 0x3FF);
+}
+
 int StepEscape(GfJsonParser* p, unsigned char c) {
-    char decoded;
-    switch (c) {
-        case '"':
-        case '\\':
-        case '/':
-            decoded = static_cast<char>(c);
-            break;
-        case 'b':
-            decoded = '\b';
-            break;
-        case 'f':
-            decoded = '\f';
-            break;
-        case 'n':
-            decoded = '\n';
-            break;
-        case 'r':
-            decoded = '\r';
-            break;
-        case 't':
-            decoded = '\t';
-            break;
-        case 'u':
-            p->state = State::Unicode;
-            p->hexCount = 0;
-            p->unit = 0;
-            return 1;
-        default:
-            return Fail(p, GfJsonError::InvalidEscape);
+    if (c == 'u') {
+        p->state = State::Unicode;
+        p->hexCount = 0;
+        p->unit = 0;
+        return 1;
+    }
+    if (!kEscape.decoded[c]) {
+        return Fail(p, GfJsonError::InvalidEscape);
     }
     p->state = State::String;
-    return AppendByte(p, static_cast<unsigned char>(decoded));
+    return AppendByte(p, static_cast<unsigned char>(kEscape.decoded[c]));
 }
 
 // One byte in a number state: the number goes on, ends (the byte is then taken as after a
@@ -697,26 +752,42 @@ int Feed(GfJsonParser* p, const unsigned char* s, const unsigned char* end) {
     }
     while (s < end) {
         if (p->state == State::String) {
-            // The common case: a run of plain bytes copied in one go.
-            const unsigned char* run = s;
-            while (s < end && kPlainString.plain[*s]) {
-                ++s;
-            }
-            if (s != run && !Append(p, run, size_t(s - run))) {
-                return 0;
-            }
-            if (s == end) {
-                break;
-            }
-            unsigned char c = *s++;
-            if (c == '"') {
-                if (!CloseString(p)) {
+            // The common case: runs of plain bytes copied in one go, simple escapes between them.
+            for (;;) {
+                size_t run = PlainRun(s, end);
+                if (run && !Append(p, s, run)) {
                     return 0;
                 }
-            } else if (c == '\\') {
-                p->state = State::Escape;
-            } else {
-                return Fail(p, GfJsonError::InvalidChar);
+                s += run;
+                if (s == end) {
+                    return 1;
+                }
+                unsigned char c = *s++;
+                if (c == '"') {
+                    if (!CloseString(p)) {
+                        return 0;
+                    }
+                    break;
+                }
+                if (c != '\\') {
+                    return Fail(p, GfJsonError::InvalidChar);
+                }
+                if (s != end && kEscape.decoded[*s]) {
+                    if (!AppendByte(p, static_cast<unsigned char>(kEscape.decoded[*s++]))) {
+                        return 0;
+                    }
+                    continue;
+                }
+                size_t taken = 0;
+                uint32_t code = WholeUnicodeEscape(s, end, &taken);
+                if (!taken) {
+                    p->state = State::Escape;  // a bad or split escape: byte by byte
+                    break;
+                }
+                if (!AppendUtf8(p, code)) {
+                    return 0;
+                }
+                s += taken;
             }
         } else if (p->state == State::Comment) {
             const void* star = std::memchr(s, '*', size_t(end - s));
