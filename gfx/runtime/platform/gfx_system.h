@@ -1,0 +1,231 @@
+// GfxSystem: the platform object through which every window, input, drawing, texture and file call
+// goes.
+#pragma once
+
+// Which file defines which group of methods:
+//   gfx_system.cpp          lifecycle (Create, Destroy, start-up and shutdown), window and window
+//                           modes, settings, storage, RefreshView, ticks and sleeping, quit and
+//                           resume flags, listeners, console, OpenUrl, SwapWindow
+//   gfx_input.cpp           PollEvents, ResetKeyEdges and the key tables
+//   gfx_system_readback.cpp ReadPixels
+//   gfx_system_render.cpp   drawing state, blend modes, shaders, primitives, immediate drawing,
+//                           frame calls (BeginFrame, FlushBatches, Present), images and texture
+//                           switches, ambient colour and lights: all forwarded to GfxRenderer
+//   gfx_audio_init.cpp      opening and closing the mixer (start-up and shutdown call it)
+// Every call is made on the main thread.
+
+#include <cstdint>
+#include <vector>
+
+#include "gfx/core/gf_color.h"
+#include "gfx/core/gf_string.h"
+#include "gfx/core/gf_transform.h"
+#include "gfx/core/gf_vec2.h"
+
+class GfDraw;
+class GfEventListener;
+class GfFont;
+class GfImageImpl;
+class GfPostTransformListener;
+class GfxRenderer;
+struct GfxLight;
+struct GfxSystemImpl;
+
+class GfxSystem {
+public:
+    // --- Lifecycle (gfx_system.cpp) ---
+
+    // Creates the object and runs the start-up: GfAssets, SDL, settings, window, OpenGL
+    // context, GLEW, renderer, mixer, console, one black frame. The instance pointer is set
+    // before any step that opens a file. False when the window, the context, GLEW or the
+    // renderer could not be made: the object then exists but IsStarted is false, and Destroy
+    // must still be called.
+    static bool Create();
+    // Runs the shutdown and deletes the object; nothing without an instance.
+    static void Destroy();
+    // Null before Create and after Destroy.
+    static GfxSystem* Instance();
+
+    // True when the window, context and renderer all exist.
+    bool IsStarted() const;
+
+    // --- Window and settings (gfx_system.cpp) ---
+
+    // The drawable size in pixels last read by RefreshView or SetWindowMode.
+    int32_t GetWindowWidth() const;
+    int32_t GetWindowHeight() const;
+    // The desktop display mode of display 0; (0, 0) when SDL cannot tell.
+    GfVec2i GetDesktopSize() const;
+    // 0 windowed ("default"), 1 desktop fullscreen ("fullscreenWindow"), 2 exclusive
+    // ("fullscreen", which becomes desktop fullscreen when switched to at run time).
+    int32_t GetWindowMode() const;
+    static bool IsDefaultWindowMode(int32_t mode) { return mode == 0; }
+    // Switches the fullscreen state when it differs, stores the mode and, unless size is
+    // (0, 0), the size (resizing the window in mode 0). False when a needed switch failed.
+    bool SetWindowMode(int32_t mode, const GfVec2i& size);
+
+    // The locale for "locale" in any ASCII case; an empty string for any other name.
+    GfString_c GetSetting(const char* name) const;
+    // Only "locale" (any case) is accepted, and only with one of the shipped language codes:
+    // any other value is stored as "en". False for any other name. Nothing is written.
+    bool SetSetting(const char* name, const char* value);
+    // Writes the settings file into the preference folder (the working directory when there is
+    // none) through a temporary file; false, with the old file whole, when writing failed.
+    bool SaveSettings();
+
+    // --- Storage block "gfstorage.dat" in the preference folder (gfx_system.cpp) ---
+
+    // True exactly when size bytes were read (the file may hold more). False for a null buffer
+    // or size 0; after a false result the buffer may hold a partial read.
+    bool LoadStorage(void* buffer, uint16_t size);
+    // Replaces the file whole through a temporary file in the same folder; false, with the old
+    // file whole, when anything failed.
+    bool SaveStorage(const void* buffer, uint16_t size);
+
+    // --- Frame services (gfx_system.cpp) ---
+
+    // Once per due step: re-reads the window size, rebuilds viewport and projection, applies
+    // pending volume changes.
+    void RefreshView();
+    // Milliseconds since SDL started, 64-bit so the count never wraps.
+    static uint64_t GetTicks();
+    static void Sleep(uint32_t ms);
+    // The next PollEvents returns false.
+    void RequestQuit();
+    bool IsQuitRequested() const;
+    // Returns the resume flag and clears it (nothing sets it on this platform).
+    bool TakeResumeFlag();
+    // Replaces the listener that receives pointer and wheel events; null drops them.
+    void SetEventListener(GfEventListener* listener) { eventListener_ = listener; }
+    GfEventListener* GetEventListener() const { return eventListener_; }
+    // Applied to every transformed vertex position before it is stored; null for none.
+    void SetPostTransformListener(GfPostTransformListener* listener) {
+        postTransformListener_ = listener;
+    }
+    GfPostTransformListener* GetPostTransformListener() const { return postTransformListener_; }
+    // While a GfDraw records text, the draw list that receives the glyph quads; null otherwise.
+    void SetTextTarget(GfDraw* target) { textTarget_ = target; }
+    GfDraw* GetTextTarget() const { return textTarget_; }
+
+    // Diagnostics always go to standard output; this makes it and standard error unbuffered
+    // and prints "Gfx console opened\n".
+    void OpenConsole();
+    // Opens an http:// or https:// address in the desktop's browser; any other text is
+    // refused (false). True when the address was handed to the desktop.
+    bool OpenUrl(const char* url);
+    // The scheme test OpenUrl applies, exposed so it can be checked without a browser.
+    static bool IsOpenableUrl(const char* url);
+
+    // --- Input (gfx_input.cpp) ---
+
+    // Drains pending events up to a quit event; false after a quit event or a quit request.
+    bool PollEvents();
+    // Clears the pressed and released edges of every key.
+    void ResetKeyEdges();
+
+    // --- Read-back (gfx_system_readback.cpp) ---
+
+    // Flushes the batches and reads the back buffer (call it before Present swaps): width x
+    // height RGBA bytes, top row first. False without a started platform.
+    bool ReadPixels(std::vector<uint8_t>* rgba, int32_t* width, int32_t* height);
+
+    // --- Drawing state (gfx_system_render.cpp) ---
+
+    void SetColor(const GfColorRGBA& color);
+    GfColorRGBA GetColor() const;
+    void SetTransform(const GfTransform2D& transform);
+    GfTransform2D GetTransform() const;
+    // A null font is ignored.
+    void SetFont(GfFont* font);
+    GfFont* GetFont() const;
+    // 0 alpha blend, 1 alpha blend with halved vertex alpha, 2 additive, 3 multiply; any other
+    // value acts as 0.
+    void SetBlendMode(int32_t mode);
+    int32_t GetBlendMode() const;
+    // 0 plain, 1 lit with a normal map, 2 lit with normal and reflection maps; ignored while a
+    // primitive is open.
+    void SetShader(int32_t index);
+    int32_t GetShader() const;
+    int32_t GetUvLayout() const;
+    void SetAmbientColor(const GfColorRGBA& color);
+    GfColorRGBA GetAmbientColor() const;
+
+    // --- Primitives and immediate drawing, in window pixels (gfx_system_render.cpp) ---
+
+    // kind 0 quads (textured or not), 1 lines, 2 triangles.
+    void BeginPrimitive(GfImageImpl* texture, int32_t kind);
+    // u, v, du, dv are relative to the texture's real size.
+    void AddQuad(float x, float y, float w, float h, float u, float v, float du, float dv,
+                 int32_t uvLayout);
+    void AddLine(float x1, float y1, float x2, float y2, const GfColorRGBA& color1,
+                 const GfColorRGBA& color2);
+    void EndPrimitive();
+
+    void FillRect(float x, float y, float w, float h);
+    void FillRect(const GfVec2i& position, const GfVec2i& size);
+    // The source rectangle is in the image's pixels.
+    void DrawImageRegion(GfImageImpl* image, float x, float y, float w, float h, float sx, float sy,
+                         float sw, float sh);
+    void DrawImageRegion(GfImageImpl* image, const GfVec2& position, const GfVec2& size,
+                         const GfVec2& sourcePosition, const GfVec2& sourceSize);
+    // A null image fills the rectangle in the current colour.
+    void DrawImage(GfImageImpl* image, float x, float y, float w, float h);
+    void DrawRect(float x, float y, float w, float h);
+    // Through the current font (nothing without one); horizontal 0 left, 1 centre, 2 right,
+    // 3 justified; vertical 0 top, 1 centre, 2 bottom.
+    void DrawText(const char* text, float x, float y, float w, float h, int32_t horizontal,
+                  int32_t vertical);
+    void DrawTextW(const char16_t* text, float x, float y, float w, float h, int32_t horizontal,
+                   int32_t vertical);
+    void DrawTextW(const char16_t* text, int32_t x, int32_t y, int32_t w, int32_t h,
+                   int32_t horizontal, int32_t vertical);
+    // The whole drawable in one opaque colour, untransformed and unlistened.
+    void FillScreen(uint8_t red, uint8_t green, uint8_t blue);
+
+    // --- Frame (gfx_system_render.cpp) ---
+
+    // Clears to the colour (alpha writes then stay off) and recycles the batches.
+    bool BeginFrame(const GfColorRGBA& clearColor);
+    // Draws the collected batches now; the number drawn.
+    int32_t FlushBatches();
+    // Flushes, swaps (SwapWindow) and empties the light stack.
+    void Present();
+
+    // --- Images and texture switches (gfx_system_render.cpp) ---
+
+    // Null when the image cannot be loaded. The path is already resolved by GfAssets.
+    GfImageImpl* CreateImage(const char* path);
+    // Both apply to textures created afterwards.
+    void SetSmoothing(bool on);
+    bool GetSmoothing() const;
+    void SetMipmaps(bool on);
+
+    // --- Lights (gfx_system_render.cpp); the callers own the lights ---
+
+    void PushLight(GfxLight* light);
+    void PopLight();
+    // Null outside 0..count-1.
+    GfxLight* GetLight(int32_t index) const;
+    int32_t GetLightCount() const;
+    void ClearLights();
+
+private:
+    GfxSystem();
+    ~GfxSystem();
+    GfxSystem(const GfxSystem&) = delete;
+    GfxSystem& operator=(const GfxSystem&) = delete;
+
+    bool Startup();
+    void Shutdown();
+    // Reads the drawable size into the size fields and sets the renderer's viewport.
+    void ReadDrawableSize();
+    // Shows the back buffer (Present calls it after the flush).
+    void SwapWindow();
+    // The renderer; null when start-up failed before it was made.
+    GfxRenderer* Renderer() const;
+
+    GfEventListener* eventListener_ = nullptr;
+    GfPostTransformListener* postTransformListener_ = nullptr;
+    GfxSystemImpl* impl_ = nullptr;
+    GfDraw* textTarget_ = nullptr;
+};
