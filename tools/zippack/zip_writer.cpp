@@ -131,10 +131,15 @@ bool CollectMembers(const std::string& root, const ZipOptions& options, std::vec
     if (!prefix.empty()) {
         prefix += '/';
     }
-    fs::recursive_directory_iterator it(root, fs::directory_options::follow_directory_symlink, ec);
+    fs::recursive_directory_iterator it(root, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::directory_entry& entry = *it;
         if (entry.is_directory(ec)) {
+            // A linked folder is refused rather than followed: a link loop would never end.
+            if (entry.is_symlink(ec)) {
+                error = entry.path().string() + ": a link to a folder";
+                return false;
+            }
             continue;
         }
         std::string rel = fs::relative(entry.path(), root, ec).generic_string();

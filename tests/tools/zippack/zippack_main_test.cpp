@@ -182,6 +182,9 @@ TEST(ZippackTool, RefusesTreesTheGameCouldNotReadAndWritesNothing) {
         EXPECT_FALSE(fs::exists(tmp / "out.zip.tmp"));
     }
     ScratchDir tmp;
+    WriteFile(tmp / "src/level00.txt", "x");
+    fs::create_directory_symlink(tmp / "src", tmp / "src/loop");
+    EXPECT_EQ(Pack(tmp / "out.zip", tmp / "src"), 1);
     EXPECT_EQ(Pack(tmp / "out.zip", tmp / "missing"), 1);
     EXPECT_EQ(RunTool({ZIPPACK_EXE, (tmp / "out.zip").string()}), 2);
     EXPECT_FALSE(fs::exists(tmp / "out.zip"));
