@@ -232,8 +232,8 @@ void AddNote(StereoBuffer& buf, double startSec, double lenSec, double hz, doubl
                 s = Lookup(table, phase);
             }
             if (voice.noise > 0.0) {
-                noiseState += (rng.Bipolar() - noiseState) * 0.25;
-                s += noiseState * voice.noise * (0.25 + std::exp(-t / 0.06));
+                noiseState += (rng.Bipolar() - noiseState) * 0.15;
+                s += noiseState * voice.noise * (0.12 + std::exp(-t / 0.05));
             }
             phase += f / kSampleRate;
             float v = static_cast<float>(s * level * copyGain);
