@@ -73,8 +73,7 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscape;
 
-// The length of the run of plain string bytes at s, eight at a time while no word holds a
-// control byte, a quote or a backslash.
+// The length of the run of plain string bytes at s, read eight at a time (little-endian).
 size_t PlainRun(const unsigned char* s, const unsigned char* end) {
     constexpr uint64_t kOnes = 0x0101010101010101ull;
     constexpr uint64_t kHighs = 0x8080808080808080ull;
@@ -87,8 +86,10 @@ size_t PlainRun(const unsigned char* s, const unsigned char* end) {
         // A high bit is set exactly when some byte is a control, a quote or a backslash.
         uint64_t special = ((word - kOnes * 0x20) & ~word) | ((quote - kOnes) & ~quote) |
                            ((slash - kOnes) & ~slash);
-        if (special & kHighs) {
-            break;
+        special &= kHighs;
+        if (special) {
+            // Borrows can only mark bytes above the first special one, so the lowest is it.
+            return size_t(p - s) + size_t(__builtin_ctzll(special) / 8);
         }
         p += 8;
     }
