@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/core/gf_assets.h"
+#include "gfx/core/gf_read_stream.h"
 #include "tests/tools/data/tool_test_support.h"
 #include "tests/tools/zippack/zip_layout.h"
 
@@ -167,6 +169,53 @@ TEST(DataArchives, HoldThePathsTheGameLooksUp) {
             }
         }
     }
+}
+
+std::string ReadStream(GfFile_r& file) {
+    std::string bytes(static_cast<size_t>(file.GetSize()), '\0');
+    int32_t got = file.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return got == static_cast<int32_t>(bytes.size()) ? bytes : std::string("<short read>");
+}
+
+// The game's own asset manager, set up as the game sets it up in the folder holding data/,
+// finds each path in an archive and reads the source file's bytes back.
+TEST(DataArchives, ResolveThroughTheGamesAssetManager) {
+    fs::path previous = fs::current_path();
+    fs::current_path(kData.parent_path());
+    GfAssets* assets = GfAssets::Create();
+    ASSERT_TRUE(assets->AddAlias("screen", "screen/high"));
+    ASSERT_TRUE(assets->AddAlias("locale", "locale/en"));
+    for (const char* archive : {"screen.data", "levels.data", "locale.data"}) {
+        EXPECT_EQ(assets->MountArchive(archive), fs::exists(kData / archive)) << archive;
+    }
+    struct Case {
+        const char* path;
+        fs::path source;
+    };
+    std::vector<Case> cases = {
+        {"locale/languages.json", kAssets / "locale/languages.json"},
+        {"locale:default.json", kAssets / "locale/en/default.json"},
+    };
+    if (fs::exists(kData / "levels.data")) {
+        cases.push_back({"levels/8x8/level00.txt", kAssets / "levels/8x8/level00.txt"});
+        cases.push_back({"levels/tutorial/level00.txt", kAssets / "levels/tutorial/level00.txt"});
+    }
+    if (fs::exists(kData / "screen.data")) {
+        cases.push_back(
+            {"screen:fonts_universal_bin/small.fnt",
+             fs::path(GF_DATA_WORK) / "screen/screen/high/fonts_universal_bin/small.fnt"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // Plain files under data/ would do as well for OpenFile, so the hit is checked too.
+        EXPECT_NE(assets->FindInArchives(assets->ResolvePath(c.path).c_str()).archive, nullptr);
+        GfRef<GfFile_r> file = GfAssets::OpenFile(c.path);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(ReadStream(*file), ReadFile(c.source));
+    }
+    assets->UnloadAll();
+    GfAssets::Destroy();
+    fs::current_path(previous);
 }
 
 TEST(DataPlainFiles, CaptionsSettingsSoundsAndMusicSitBesideTheArchives) {
