@@ -30,7 +30,8 @@ bool GfLocaleStrings::AddFile(const char* path, bool wide, bool reload) {
     }
     for (int i = 0; i < files.count; ++i) {
         if (GfEqualsNoCase(files[i]->path.c_str(), path)) {
-            return reload ? LoadFile(path, wide) : true;
+            // The registered spelling: on Linux the other case may name no file.
+            return reload ? LoadFile(files[i]->path.c_str(), wide) : true;
         }
     }
     FileRecord* record = new (std::nothrow) FileRecord;
