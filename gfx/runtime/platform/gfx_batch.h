@@ -1,0 +1,171 @@
+// The vertex format, vertex buffers, batch materials and the batch list of the back-end.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "gfx/core/gf_color.h"
+#include "gfx/core/gf_rect.h"
+#include "gfx/core/gf_vec2.h"
+#include "gfx/runtime/platform/gfx_light.h"
+
+class GfImageImpl;
+
+// The vertex as OpenGL reads it: attributes a_position (x, y, angle, w) at 0, a_color at 16,
+// a_texCoord at 32.
+struct GfxVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    float angle = 0.0f;  // rotation of the drawing transform, radians
+    float w = 1.0f;
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+static_assert(sizeof(GfxVertex) == 40, "OpenGL reads the vertex with a stride of 40 bytes");
+
+// Growable array of plain items that reports a failed allocation instead of throwing, and
+// keeps its capacity when cleared.
+template <typename T>
+class GfxPodArray {
+    static_assert(std::is_trivially_copyable<T>::value, "items are moved with memcpy");
+
+public:
+    GfxPodArray() = default;
+    ~GfxPodArray() { std::free(items_); }
+    GfxPodArray(const GfxPodArray&) = delete;
+    GfxPodArray& operator=(const GfxPodArray&) = delete;
+
+    // Room for `more` items beyond the count; false (nothing changed) when it cannot be had.
+    bool Reserve(int32_t more) {
+        if (more <= capacity_ - count_) {
+            return true;
+        }
+        int64_t needed = static_cast<int64_t>(count_) + more;
+        int64_t grown = capacity_ < 64 ? 64 : static_cast<int64_t>(capacity_) * 2;
+        if (grown < needed) {
+            grown = needed;
+        }
+        if (grown > INT32_MAX / static_cast<int64_t>(sizeof(T))) {
+            return false;
+        }
+        void* fresh = std::realloc(items_, static_cast<size_t>(grown) * sizeof(T));
+        if (fresh == nullptr) {
+            return false;
+        }
+        items_ = static_cast<T*>(fresh);
+        capacity_ = static_cast<int32_t>(grown);
+        return true;
+    }
+    // Only after a successful Reserve.
+    void PushUnchecked(const T& item) { items_[count_++] = item; }
+    T* Data() { return items_; }
+    const T* Data() const { return items_; }
+    int32_t Count() const { return count_; }
+    T& operator[](int32_t i) { return items_[i]; }
+    const T& operator[](int32_t i) const { return items_[i]; }
+    void Clear() { count_ = 0; }
+
+private:
+    T* items_ = nullptr;
+    int32_t count_ = 0;
+    int32_t capacity_ = 0;
+};
+
+// Vertices and 16-bit indices of one primitive or batch, with their bounds. Vertices and
+// indices grow together or not at all, so an index never names a vertex that was dropped.
+class GfxBufferImpl {
+public:
+    static constexpr int32_t kMaxVertices = 65536;  // the range of a 16-bit index
+
+    void Clear();
+    const GfRect& GetBounds() const { return bounds_; }
+    int32_t GetVertexCount() const { return vertices_.Count(); }
+    int32_t GetIndexCount() const { return indices_.Count(); }
+    const GfxVertex* GetVertices() const { return vertices_.Data(); }
+    const uint16_t* GetIndices() const { return indices_.Data(); }
+
+    // Room for that many more vertices and indices, both or neither; false when the vertex
+    // count would pass kMaxVertices or memory runs out.
+    bool Reserve(int32_t vertices, int32_t indices);
+    // After a successful Reserve: appends a vertex and extends the bounds.
+    void AddVertex(const GfxVertex& vertex);
+    void AddQuadIndices(int32_t base);      // base, base+2, base+1, base+3, base+2, base
+    void AddLineIndices(int32_t base);      // base, base+1
+    void AddTriangleIndices(int32_t base);  // base, base+2, base+1
+    // Appends the other's vertices and its indices rebased; false (nothing appended) when
+    // they do not fit.
+    bool Append(const GfxBufferImpl& other);
+
+private:
+    GfxPodArray<GfxVertex> vertices_;
+    GfxPodArray<uint16_t> indices_;
+    GfRect bounds_;
+};
+
+// The render state a batch is drawn with. Lit programs read their lights from here, copied
+// by value when the primitive began, so a light popped before the flush still lights what
+// was drawn under it.
+struct GfxBatchMaterialImpl {
+    static constexpr int32_t kMaxLights = 16;
+
+    int32_t blendMode = 0;
+    int32_t shaderIndex = 0;
+    GfColorRGBA ambientColor{255, 255, 255, 255};
+    bool smoothing = true;
+    GfImageImpl* texture = nullptr;  // null: untextured
+    int32_t lightCount = 0;
+    GfxLight lights[kMaxLights];
+
+    bool Equals(const GfxBatchMaterialImpl& other) const;
+    void CopyFrom(const GfxBatchMaterialImpl& other);
+};
+
+struct GfxBatch {
+    GfxBatchMaterialImpl material;
+    int32_t kind = 0;  // 0 quads, 1 lines, 2 triangles
+    GfRect bounds;
+    bool clean = true;  // reset since last use
+    bool empty = true;  // no primitive merged yet
+    GfxBufferImpl buffer;
+
+    void Reset();
+};
+
+// Pooled batches: the active ones in recording order and the free ones. Nothing is freed
+// until the list goes, and no frame allocates once the pool and buffers are large enough.
+class GfxBatchList {
+public:
+    static constexpr int32_t kInitialBatches = 32;
+    static constexpr int32_t kGrowBatches = 4;
+
+    GfxBatchList();
+    ~GfxBatchList();
+    GfxBatchList(const GfxBatchList&) = delete;
+    GfxBatchList& operator=(const GfxBatchList&) = delete;
+
+    // The batch a closed primitive of this kind, material and bounds joins: the latest active
+    // batch of equal kind and material, unless a later non-empty batch intersects the bounds
+    // (touching counts) or it cannot take `vertices` more; else a fresh one. Null only when
+    // no batch can be had.
+    GfxBatch* Acquire(int32_t kind, const GfxBatchMaterialImpl& material, const GfRect& bounds,
+                      int32_t vertices);
+    // Resets every active batch and returns it to the free list.
+    void Recycle();
+    int32_t GetActiveCount() const { return static_cast<int32_t>(active_.size()); }
+    GfxBatch* GetActive(int32_t index) { return active_[static_cast<size_t>(index)]; }
+    int32_t GetPoolSize() const { return poolSize_; }
+
+private:
+    bool Grow(int32_t count);
+
+    std::vector<GfxBatch*> free_;
+    std::vector<GfxBatch*> active_;
+    int32_t poolSize_ = 0;
+};

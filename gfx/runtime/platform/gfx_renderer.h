@@ -1,0 +1,175 @@
+// GfxRenderer: the drawing back-end behind GfxSystem: state, primitives, batches, programs.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gfx/core/gf_color.h"
+#include "gfx/core/gf_transform.h"
+#include "gfx/runtime/platform/gfx_batch.h"
+#include "gfx/runtime/platform/gfx_light.h"
+
+class GfFont;
+class GfImageImpl;
+class GfPostTransformListener;
+
+namespace SdlShaders {
+class ESShaderProgram;
+}
+
+// Counters of the frame since the last BeginFrame.
+struct GfxRenderStats {
+    int32_t batchesDrawn = 0;
+    int32_t drawCalls = 0;      // glDrawElements calls
+    int64_t bytesUploaded = 0;  // vertex and index bytes streamed
+};
+
+// One batch as a recording renderer would have drawn it (see CreateRecording).
+struct GfxRecordedBatch {
+    int32_t kind = 0;
+    int32_t vertexCount = 0;
+    int32_t indexCount = 0;
+    GfxBatchMaterialImpl material;
+};
+
+// Every OpenGL call of the drawing path goes through here or the files beside it. One
+// instance exists while a context does; it is made by the platform's start-up and deleted
+// before the context goes.
+class GfxRenderer {
+public:
+    static constexpr int32_t kShaderCount = 3;
+    static constexpr int32_t kUvLayout = 6;  // the layout every platform call uses
+
+    // Called with the context current and GLEW initialised: sets the GL state, makes the
+    // buffer objects and compiles the three programs. Null when a program has no pass.
+    static GfxRenderer* Create(int width, int height);
+    // A renderer without GL: FlushBatches records the batches it would draw instead (tests).
+    static GfxRenderer* CreateRecording(int width, int height);
+    ~GfxRenderer();
+
+    GfxRenderer(const GfxRenderer&) = delete;
+    GfxRenderer& operator=(const GfxRenderer&) = delete;
+
+    // The live renderer, null when none exists.
+    static GfxRenderer* Current();
+
+    // Viewport (0, 0, width, height) and the orthographic projection of that size.
+    void SetViewport(int width, int height);
+    const float* GetProjection() const { return mvp_; }
+    int32_t GetWidth() const { return width_; }
+    int32_t GetHeight() const { return height_; }
+
+    // --- Drawing state ---
+    void SetColor(const GfColorRGBA& color) { color_ = color; }
+    GfColorRGBA GetColor() const { return color_; }
+    void SetTransform(const GfTransform2D& transform) { transform_ = transform; }
+    GfTransform2D GetTransform() const { return transform_; }
+    void SetFont(GfFont* font);
+    GfFont* GetFont() const { return font_; }
+    void SetBlendMode(int32_t mode);
+    int32_t GetBlendMode() const { return blendMode_; }
+    // Ignored while a primitive is open and outside 0..kShaderCount-1.
+    void SetShader(int32_t index);
+    int32_t GetShader() const { return shaderIndex_; }
+    int32_t GetUvLayout() const { return kUvLayout; }
+    void SetAmbientColor(const GfColorRGBA& color) { ambientColor_ = color; }
+    GfColorRGBA GetAmbientColor() const { return ambientColor_; }
+    // Applied to every transformed vertex position; null for none.
+    void SetPostTransformListener(GfPostTransformListener* listener) { listener_ = listener; }
+    GfPostTransformListener* GetPostTransformListener() const { return listener_; }
+
+    // --- Primitives, in window pixels (kind 0 quads, 1 lines, 2 triangles) ---
+    void BeginPrimitive(GfImageImpl* texture, int32_t kind);
+    // u, v, du, dv relative to the texture's real size.
+    void AddQuad(float x, float y, float w, float h, float u, float v, float du, float dv,
+                 int32_t uvLayout);
+    void AddLine(float x1, float y1, float x2, float y2, const GfColorRGBA& color1,
+                 const GfColorRGBA& color2);
+    void EndPrimitive();
+    bool IsPrimitiveOpen() const { return primitiveOpen_; }
+
+    // --- Immediate drawing: one primitive each ---
+    void FillRect(float x, float y, float w, float h);
+    void DrawImageRegion(GfImageImpl* image, float x, float y, float w, float h, float sx, float sy,
+                         float sw, float sh);
+    void DrawImage(GfImageImpl* image, float x, float y, float w, float h);
+    void DrawRect(float x, float y, float w, float h);
+    void FillScreen(uint8_t red, uint8_t green, uint8_t blue);
+
+    // --- Frame ---
+    // Clears (alpha writes stay off afterwards), recycles the batches, resets the counters.
+    bool BeginFrame(const GfColorRGBA& clearColor);
+    // Draws and recycles the collected batches; the number drawn.
+    int32_t FlushBatches();
+    const GfxRenderStats& GetStats() const { return stats_; }
+    int32_t GetPrimitiveCount() const { return primitiveCount_; }
+    // The batches a recording renderer drew since the last BeginFrame.
+    const std::vector<GfxRecordedBatch>& GetRecorded() const { return recorded_; }
+
+    // --- Texture switches, for textures created afterwards ---
+    void SetSmoothing(bool on) { smoothing_ = on; }
+    bool GetSmoothing() const { return smoothing_; }
+    void SetMipmaps(bool on) { mipmaps_ = on; }
+    bool GetMipmaps() const { return mipmaps_; }
+
+    // --- The light stack; the callers own the lights ---
+    void PushLight(GfxLight* light);
+    void PopLight();
+    GfxLight* GetLight(int32_t index) const;
+    int32_t GetLightCount() const { return static_cast<int32_t>(lights_.size()); }
+    void ClearLights() { lights_.clear(); }
+
+    // The program of a shader index, null outside 0..kShaderCount-1 (and without GL).
+    SdlShaders::ESShaderProgram* GetProgram(int32_t index) const;
+
+private:
+    GfxRenderer(int width, int height, bool withGl);
+    bool InitGl();
+    // Applies the blend function of a mode to GL when it differs from the one applied last.
+    void ApplyBlend(int32_t mode);
+    void DrawBatch(GfxBatch& batch);
+    // The scratch buffer may not pass kMaxBatchVertices: closes and reopens the primitive
+    // (same texture and kind) when `vertices` more would not fit.
+    void ReserveScratch(int32_t vertices);
+    void EmitPoints(GfVec2* points, int32_t count);
+
+    bool withGl_ = false;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    float mvp_[16] = {};
+
+    GfTransform2D transform_;
+    GfColorRGBA color_{255, 255, 255, 255};
+    GfColorRGBA ambientColor_{255, 255, 255, 255};
+    GfFont* font_ = nullptr;
+    int32_t blendMode_ = 0;
+    int32_t appliedBlend_ = -1;  // the GL blend function in force, as a mode (-1 unknown)
+    int32_t shaderIndex_ = 0;
+    bool smoothing_ = true;
+    bool mipmaps_ = false;
+    GfPostTransformListener* listener_ = nullptr;
+
+    int32_t primitiveKind_ = 0;
+    bool primitiveOpen_ = false;
+    GfImageImpl* texture_ = nullptr;
+    GfxBufferImpl scratch_;
+    GfxBatchMaterialImpl scratchMaterial_;
+    GfxBatchList batches_;
+    int32_t primitiveCount_ = 0;
+
+    std::vector<GfxLight*> lights_;
+    SdlShaders::ESShaderProgram* programs_[kShaderCount] = {};
+    uint32_t vertexBuffer_ = 0;
+    uint32_t indexBuffer_ = 0;
+    // Bound where a batch has no texture or layer of its own, so no unit keeps a texture of
+    // an earlier batch: white for the colour and reflection units, a flat normal for unit 1.
+    uint32_t whiteTexture_ = 0;
+    uint32_t flatNormalTexture_ = 0;
+
+    GfxRenderStats stats_;
+    std::vector<GfxRecordedBatch> recorded_;
+};
+
+// Installs the image loader and freer into GfAssets' hooks (the other hooks are kept). The
+// platform's start-up calls it once the renderer exists.
+void GfxInstallImageHooks();
