@@ -1,8 +1,10 @@
 // Our JSON push parser against RapidJSON on the same ~1 MiB text of string entries.
 //
 // Both sides hand every key and string to the same sink, which copies it, as a text table
-// would. Prints the ratio of the times (ours / theirs) after the runs.
+// would; a further run feeds the real text table. Prints the ratios of the times (ours /
+// theirs) after the runs.
 #include "gfx/core/gf_json.h"
+#include "gfx/core/gf_locale_strings.h"
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -183,7 +185,22 @@ void BM_RapidJsonDocument(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
+// Our parser feeding the localised text table, which converts, hashes and stores each string.
+void BM_GfLocaleStrings(benchmark::State& state) {
+    const std::string& text = Text();
+    for (auto _ : state) {
+        GfLocaleStrings table;
+        if (!table.LoadText(text.data(), int32_t(text.size()), true)) {
+            state.SkipWithError("the text table failed");
+            break;
+        }
+        benchmark::DoNotOptimize(table.Get("KEY_000000"));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
 BENCHMARK(BM_GfJsonParser)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GfLocaleStrings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RapidJsonReader)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RapidJsonDocument)->Unit(benchmark::kMicrosecond);
 
@@ -249,6 +266,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_GfJsonParser", "BM_RapidJsonReader");
     reporter.PrintRatio("BM_GfJsonParser", "BM_RapidJsonDocument");
+    reporter.PrintRatio("BM_GfLocaleStrings", "BM_RapidJsonReader");
     benchmark::Shutdown();
     return 0;
 }
