@@ -1,7 +1,7 @@
 // The game's short sound effects: a click, three rising connect chimes, a pop, two whooshes.
 #include <cmath>
 
-#include "tools/soundgen/pieces.h"
+#include "tools/soundgen/compositions.h"
 
 namespace soundgen {
 namespace {

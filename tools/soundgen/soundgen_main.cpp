@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tools/soundgen/audio_files.h"
-#include "tools/soundgen/pieces.h"
+#include "tools/soundgen/compositions.h"
 
 namespace {
 

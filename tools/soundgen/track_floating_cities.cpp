@@ -1,7 +1,7 @@
 // "floating_cities": dreamy bell arpeggios over soft pads in D major, 76 beats a minute.
 #include <vector>
 
-#include "tools/soundgen/pieces.h"
+#include "tools/soundgen/compositions.h"
 
 namespace soundgen {
 namespace {

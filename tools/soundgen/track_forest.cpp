@@ -1,7 +1,7 @@
 // "forest1": a light pastoral flute tune over a harp in G major, 6/8, with birdsong.
 #include <vector>
 
-#include "tools/soundgen/pieces.h"
+#include "tools/soundgen/compositions.h"
 
 namespace soundgen {
 namespace {

@@ -1,7 +1,7 @@
 // "halloween": a playful spooky waltz in D minor: pizzicato bass, music box and theremin.
 #include <vector>
 
-#include "tools/soundgen/pieces.h"
+#include "tools/soundgen/compositions.h"
 
 namespace soundgen {
 namespace {

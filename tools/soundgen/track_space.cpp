@@ -1,7 +1,7 @@
 // "space": slow detuned pads drifting through C minor, with far-off pings and a low drone.
 #include <vector>
 
-#include "tools/soundgen/pieces.h"
+#include "tools/soundgen/compositions.h"
 
 namespace soundgen {
 namespace {

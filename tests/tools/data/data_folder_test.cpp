@@ -24,7 +24,7 @@ using tooltest::ScratchDir;
 const fs::path kData = GF_DATA_DIR;
 const fs::path kAssets = GF_ASSETS_DIR;
 
-struct ArchiveSpec {
+struct PackedArchive {
     std::string name;
     fs::path source;
     std::string prefix;
@@ -32,8 +32,8 @@ struct ArchiveSpec {
 };
 
 // The build's own list of the archives it packs, and from what.
-std::vector<ArchiveSpec> Archives() {
-    std::vector<ArchiveSpec> specs;
+std::vector<PackedArchive> Archives() {
+    std::vector<PackedArchive> archives;
     std::istringstream in(ReadFile(fs::path(GF_DATA_WORK) / "archives.tsv"));
     std::string line;
     while (std::getline(in, line)) {
@@ -46,19 +46,19 @@ std::vector<ArchiveSpec> Archives() {
         if (fields.size() < 2) {
             continue;
         }
-        ArchiveSpec spec{fields[0], fields[1], fields.size() > 2 ? fields[2] : "", {}};
+        PackedArchive packed{fields[0], fields[1], fields.size() > 2 ? fields[2] : "", {}};
         for (size_t i = 3; i < fields.size(); ++i) {
             if (!fields[i].empty()) {
-                spec.excludes.push_back(fields[i]);
+                packed.excludes.push_back(fields[i]);
             }
         }
-        specs.push_back(spec);
+        archives.push_back(packed);
     }
-    return specs;
+    return archives;
 }
 
-bool Excluded(const ArchiveSpec& spec, const std::string& rel) {
-    for (const std::string& pattern : spec.excludes) {
+bool Excluded(const PackedArchive& packed, const std::string& rel) {
+    for (const std::string& pattern : packed.excludes) {
         std::string subject =
             pattern.find('/') != std::string::npos ? rel : fs::path(rel).filename().string();
         if (fnmatch(pattern.c_str(), subject.c_str(), FNM_PATHNAME) == 0) {
@@ -78,8 +78,8 @@ std::set<std::string> MemberNames(const fs::path& archive) {
 
 TEST(DataArchives, TheBuildPacksTheLocaleArchiveAndTheOthersItHasSourcesFor) {
     std::set<std::string> names;
-    for (const ArchiveSpec& spec : Archives()) {
-        names.insert(spec.name);
+    for (const PackedArchive& packed : Archives()) {
+        names.insert(packed.name);
     }
     EXPECT_TRUE(names.count("locale.data"));
     if (fs::exists(kAssets / "levels")) {
@@ -88,17 +88,17 @@ TEST(DataArchives, TheBuildPacksTheLocaleArchiveAndTheOthersItHasSourcesFor) {
 }
 
 TEST(DataArchives, PassUnzipAndHoldExactlyTheirSourceFolders) {
-    for (const ArchiveSpec& spec : Archives()) {
-        SCOPED_TRACE(spec.name);
-        fs::path archive = kData / spec.name;
+    for (const PackedArchive& packed : Archives()) {
+        SCOPED_TRACE(packed.name);
+        fs::path archive = kData / packed.name;
         ASSERT_TRUE(fs::exists(archive));
         EXPECT_EQ(RunTool({"unzip", "-tq", archive.string()}), 0);
         ScratchDir tmp;
         ASSERT_EQ(RunTool({"unzip", "-q", archive.string(), "-d", tmp.Path().string()}), 0);
         std::map<std::string, std::string> expected;
-        for (const auto& [rel, bytes] : ReadTree(spec.source)) {
-            if (!Excluded(spec, rel)) {
-                expected[spec.prefix.empty() ? rel : spec.prefix + "/" + rel] = bytes;
+        for (const auto& [rel, bytes] : ReadTree(packed.source)) {
+            if (!Excluded(packed, rel)) {
+                expected[packed.prefix.empty() ? rel : packed.prefix + "/" + rel] = bytes;
             }
         }
         EXPECT_FALSE(expected.empty());
@@ -107,19 +107,19 @@ TEST(DataArchives, PassUnzipAndHoldExactlyTheirSourceFolders) {
 }
 
 TEST(DataArchives, AreWhatAFreshPackOfTheirSourcesGives) {
-    for (const ArchiveSpec& spec : Archives()) {
-        SCOPED_TRACE(spec.name);
+    for (const PackedArchive& packed : Archives()) {
+        SCOPED_TRACE(packed.name);
         ScratchDir tmp;
-        std::vector<std::string> args = {ZIPPACK_EXE, (tmp / spec.name).string(),
-                                         spec.source.string()};
-        if (!spec.prefix.empty()) {
-            args.insert(args.end(), {"--prefix", spec.prefix});
+        std::vector<std::string> args = {ZIPPACK_EXE, (tmp / packed.name).string(),
+                                         packed.source.string()};
+        if (!packed.prefix.empty()) {
+            args.insert(args.end(), {"--prefix", packed.prefix});
         }
-        for (const std::string& pattern : spec.excludes) {
+        for (const std::string& pattern : packed.excludes) {
             args.insert(args.end(), {"--exclude", pattern});
         }
         ASSERT_EQ(RunTool(args), 0);
-        EXPECT_EQ(ReadFile(tmp / spec.name), ReadFile(kData / spec.name));
+        EXPECT_EQ(ReadFile(tmp / packed.name), ReadFile(kData / packed.name));
     }
 }
 
