@@ -11,6 +11,7 @@
 //   gfx_system_render.cpp   drawing state, blend modes, shaders, primitives, immediate drawing,
 //                           frame calls (BeginFrame, FlushBatches, Present), images and texture
 //                           switches, ambient colour and lights: all forwarded to GfxRenderer
+//   gfx_system_storage.cpp  LoadStorage, SaveStorage
 //   gfx_audio_init.cpp      opening and closing the mixer (start-up and shutdown call it)
 // Every call is made on the main thread.
 
@@ -24,6 +25,7 @@
 
 class GfDraw;
 class GfEventListener;
+class GfFile;
 class GfFont;
 class GfImageImpl;
 class GfPostTransformListener;
@@ -73,7 +75,7 @@ public:
     // none) through a temporary file; false, with the old file whole, when writing failed.
     bool SaveSettings();
 
-    // --- Storage block "gfstorage.dat" in the preference folder (gfx_system.cpp) ---
+    // --- Storage block "gfstorage.dat" in the preference folder (gfx_system_storage.cpp) ---
 
     // True exactly when size bytes were read (the file may hold more). False for a null buffer
     // or size 0; after a false result the buffer may hold a partial read.
@@ -92,29 +94,30 @@ public:
     static void Sleep(uint32_t ms);
     // The next PollEvents returns false.
     void RequestQuit();
-    bool IsQuitRequested() const;
     // Returns the resume flag and clears it (nothing sets it on this platform).
     bool TakeResumeFlag();
     // Replaces the listener that receives pointer and wheel events; null drops them.
     void SetEventListener(GfEventListener* listener) { eventListener_ = listener; }
     GfEventListener* GetEventListener() const { return eventListener_; }
     // Applied to every transformed vertex position before it is stored; null for none.
-    void SetPostTransformListener(GfPostTransformListener* listener) {
-        postTransformListener_ = listener;
-    }
+    void SetPostTransformListener(GfPostTransformListener* listener);
     GfPostTransformListener* GetPostTransformListener() const { return postTransformListener_; }
     // While a GfDraw records text, the draw list that receives the glyph quads; null otherwise.
     void SetTextTarget(GfDraw* target) { textTarget_ = target; }
     GfDraw* GetTextTarget() const { return textTarget_; }
 
-    // Diagnostics always go to standard output; this makes it and standard error unbuffered
-    // and prints "Gfx console opened\n".
+    // Diagnostics always go to standard output; the console makes it and standard error
+    // unbuffered, so every line shows at once.
     void OpenConsole();
     // Opens an http:// or https:// address in the desktop's browser; any other text is
     // refused (false). True when the address was handed to the desktop.
     bool OpenUrl(const char* url);
     // The scheme test OpenUrl applies, exposed so it can be checked without a browser.
     static bool IsOpenableUrl(const char* url);
+
+    // The platform's file opener, installed into core at start-up: a GfFileImpl under the
+    // "data/" path rule, opened in mode; null when either is null or the open fails.
+    static GfFile* OpenFile(const char* path, const char* mode);
 
     // --- Input (gfx_input.cpp) ---
 
