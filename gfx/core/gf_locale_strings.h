@@ -1,6 +1,7 @@
 // GfLocaleStrings: the localised texts of the current language, read from JSON files by key.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gfx/core/gf_array.h"

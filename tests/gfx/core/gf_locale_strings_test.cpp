@@ -2,13 +2,49 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/core/gf_assets.h"
+#include "gfx/core/gf_file.h"
 #include "tests/gfx/core/gf_assets_fixture.h"
 
 namespace {
+
+// A file that claims more bytes than it delivers, as a file cut while it is read would.
+class ShortFile : public GfFile {
+public:
+    ShortFile(std::string bytes, int32_t claimed) : bytes_(std::move(bytes)), claimed_(claimed) {}
+    bool Open(const char*) override { return true; }
+    bool Close() override { return true; }
+    bool IsOpen() const override { return true; }
+    int32_t GetSize() override { return claimed_; }
+    int32_t Tell() override { return position_; }
+    bool Seek(int32_t offset, int32_t origin) override {
+        position_ = origin == 0 ? offset : origin == 2 ? claimed_ + offset : position_ + offset;
+        return true;
+    }
+    int32_t Read(void* buffer, int32_t elementSize, int32_t count) override {
+        const int32_t size = static_cast<int32_t>(bytes_.size());
+        if (elementSize != 1 || position_ >= size) {
+            return 0;
+        }
+        const int32_t n = std::min(count, size - position_);
+        std::memcpy(buffer, bytes_.data() + position_, static_cast<size_t>(n));
+        position_ += n;
+        return n;
+    }
+    int32_t Write(const void*, int32_t, int32_t) override { return 0; }
+    int32_t Printf(const char*, ...) override { return 0; }
+
+private:
+    std::string bytes_;
+    int32_t claimed_;
+    int32_t position_ = 0;
+};
 
 // The stored text as UTF-8-free comparable form; "<null>" when there is none.
 std::u16string Text(const GfLocaleStrings& table, const char* key) {
@@ -217,6 +253,28 @@ TEST(GfLocaleStrings, ParsesNoFurtherThanTheGivenSize) {
     EXPECT_EQ(Text(table, "A"), u"a");
     EXPECT_EQ(table.Get("B"), nullptr);
     EXPECT_TRUE(table.LoadText(nullptr, 0, true));  // nothing at all is a complete text
+}
+
+TEST_F(GfLocaleStringsFiles, ParsesAShortStreamOnlyAsFarAsItWent) {
+    const GfFileOpener old = GfSetFileOpener([](const char* path, const char*) -> GfFile* {
+        // Complete JSON, cut JSON, and nothing, each claiming 4096 bytes (the opener gets
+        // the path before the "data/" rule).
+        const std::string name = path;
+        if (name == "complete.json") {
+            return new ShortFile("{\"A\": \"a\"}", 4096);
+        }
+        if (name == "cut.json") {
+            return new ShortFile("{\"A\": \"a\", \"B\": \"b", 4096);
+        }
+        return name == "nothing.json" ? new ShortFile("", 4096) : nullptr;
+    });
+    GfLocaleStrings table;
+    EXPECT_FALSE(table.AddFile("complete.json", true, false));  // the file was not read whole
+    EXPECT_EQ(Text(table, "A"), u"a");
+    EXPECT_FALSE(table.AddFile("cut.json", true, false));
+    EXPECT_EQ(table.Get("B"), nullptr);
+    EXPECT_FALSE(table.AddFile("nothing.json", true, false));
+    GfSetFileOpener(old);
 }
 
 TEST_F(GfLocaleStringsFiles, ReadsAnArchiveMemberBeforeThePlainFile) {
