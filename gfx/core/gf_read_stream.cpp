@@ -17,8 +17,8 @@ int32_t Smaller(int64_t a, int64_t b) {
 }
 
 // A stream over a file it owns, showing the bytes [base, base + size). The stream's position
-// is its own: a keeping ReadAt moves the file but not the position, so the file is sought
-// back to the position before the next sequential read.
+// is its own: seeks only move it, and a keeping ReadAt moves the file but not the position,
+// so the file is sought to the position before the next sequential read.
 class FileStream : public GfFile_r {
 public:
     FileStream(GfFile* file, const char* name) : file_(file), name_(name) {}
@@ -62,11 +62,10 @@ public:
         if (target < 0 || target > limit) {
             return false;
         }
-        if (!file_->Seek(static_cast<int32_t>(base_ + target), 0)) {
-            return false;
-        }
+        // The file follows at the next sequential read: a seek that is followed by none
+        // (a position guard, the directory scan) costs nothing.
         position_ = static_cast<int32_t>(target);
-        fileAtPosition_ = true;
+        fileAtPosition_ = false;
         return true;
     }
 
