@@ -93,17 +93,6 @@ GfxSystemImpl* GfxGetSystemImpl() {
     return gImpl;
 }
 
-GfString_c GfxPrefFilePath(const GfString_c& prefPath, const char* fileName) {
-    if (prefPath.IsEmpty()) {
-        return GfString_c(fileName);
-    }
-    const char* folder = prefPath.c_str();
-    if (folder[prefPath.CharCount() - 1] == '/') {
-        return prefPath + fileName;
-    }
-    return prefPath + "/" + fileName;
-}
-
 GfxSystem::GfxSystem() : impl_(new GfxSystemImpl) {}
 
 GfxSystem::~GfxSystem() {

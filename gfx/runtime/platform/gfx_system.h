@@ -1,17 +1,17 @@
-// GfxSystem: the platform object through which every window, input, drawing, texture and file call
-// goes.
+// GfxSystem: the platform object behind every window, input, drawing, texture and file call.
 #pragma once
 
 // Which file defines which group of methods:
 //   gfx_system.cpp          lifecycle (Create, Destroy, start-up and shutdown), window and window
-//                           modes, settings, storage, RefreshView, ticks and sleeping, quit and
-//                           resume flags, listeners, console, OpenUrl, SwapWindow
+//                           modes, settings, RefreshView, quit and resume flags, listeners,
+//                           console, OpenUrl, OpenFile, SwapWindow
 //   gfx_input.cpp           PollEvents, ResetKeyEdges and the key tables
 //   gfx_system_readback.cpp ReadPixels
 //   gfx_system_render.cpp   drawing state, blend modes, shaders, primitives, immediate drawing,
 //                           frame calls (BeginFrame, FlushBatches, Present), images and texture
 //                           switches, ambient colour and lights: all forwarded to GfxRenderer
 //   gfx_system_storage.cpp  LoadStorage, SaveStorage
+//   gfx_system_time.cpp     GetTicks, Sleep
 //   gfx_audio_init.cpp      opening and closing the mixer (start-up and shutdown call it)
 // Every call is made on the main thread.
 
@@ -84,7 +84,7 @@ public:
     // file whole, when anything failed.
     bool SaveStorage(const void* buffer, uint16_t size);
 
-    // --- Frame services (gfx_system.cpp) ---
+    // --- Frame services (gfx_system.cpp; ticks and sleeping in gfx_system_time.cpp) ---
 
     // Once per due step: re-reads the window size, rebuilds viewport and projection, applies
     // pending volume changes.

@@ -13,6 +13,16 @@ constexpr const char* kStorageFileName = "gfstorage.dat";
 
 }  // namespace
 
+GfString_c GfxPrefFilePath(const GfString_c& prefPath, const char* fileName) {
+    if (prefPath.IsEmpty()) {
+        return GfString_c(fileName);
+    }
+    if (prefPath.c_str()[prefPath.CharCount() - 1] == '/') {
+        return prefPath + fileName;
+    }
+    return prefPath + "/" + fileName;
+}
+
 bool GfxLoadStorageFile(const char* path, void* buffer, uint16_t size) {
     if (path == nullptr || buffer == nullptr || size == 0) {
         return false;

@@ -1,0 +1,235 @@
+// Platform tests in a real window and OpenGL context: start-up, settings, storage, window modes.
+#include "gfx/runtime/platform/gfx_system.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gfx/runtime/platform/gfx_system_impl.h"
+
+namespace {
+
+// A working folder with its own data/ and preference folder, entered for the test's length.
+class GfxSystemWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/gfx_system_gl_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        ASSERT_EQ(mkdir((dir_ + "/data").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((dir_ + "/xdg").c_str(), 0755), 0);
+        prefDir_ = dir_ + "/xdg/Brixmoor/PlatformTest/";
+        Write("data/gfx_en.json", "{ \"windowCaption\": \"Dotweave Test\" }");
+        Write("data/gfx_de.json", "{ \"windowCaption\": \"Dotweave Pr\xc3\xbc\x66ung\" }");
+        Write("data/gfx.settings",
+              "appName = PlatformTest\rwindowMode = default\rwindowWidth = 320\rwindowHeight = "
+              "240\r");
+        ASSERT_NE(getcwd(oldCwd_, sizeof(oldCwd_)), nullptr);
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        setenv("XDG_DATA_HOME", (dir_ + "/xdg").c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void TearDown() override {
+        GfxSystem::Destroy();
+        ASSERT_EQ(chdir(oldCwd_), 0);
+        std::string command = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    void Write(const std::string& path, const std::string& bytes) const {
+        std::ofstream out(dir_ + "/" + path, std::ios::binary);
+        out << bytes;
+    }
+    std::string Read(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void WritePref(const std::string& name, const std::string& bytes) const {
+        std::string command = "mkdir -p '" + prefDir_ + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ofstream out(prefDir_ + name, std::ios::binary);
+        out << bytes;
+    }
+    static const char* Title() { return SDL_GetWindowTitle(GfxGetSystemImpl()->window); }
+
+    std::string dir_;
+    std::string prefDir_;
+    char oldCwd_[4096] = {};
+};
+
+}  // namespace
+
+TEST_F(GfxSystemWindow, StartsInARealWindowAndShutsDownCleanly) {
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(GfxSystem::Create());
+    const std::string out = testing::internal::GetCapturedStdout();
+    GfxSystem* platform = GfxSystem::Instance();
+    ASSERT_NE(platform, nullptr);
+    EXPECT_TRUE(platform->IsStarted());
+    EXPECT_EQ(out.find("Failed"), std::string::npos) << out;
+    EXPECT_EQ(platform->GetWindowWidth(), 320);
+    EXPECT_EQ(platform->GetWindowHeight(), 240);
+    EXPECT_EQ(platform->GetWindowMode(), 0);
+    EXPECT_STREQ(Title(), "Dotweave Test");
+    EXPECT_EQ(GfxGetSystemImpl()->prefPath.c_str(), prefDir_);
+    GfVec2i desktop = platform->GetDesktopSize();
+    EXPECT_GT(desktop.x, 0);
+    EXPECT_GT(desktop.y, 0);
+
+    // Quit request and resume flag.
+    EXPECT_FALSE(platform->TakeResumeFlag());
+    EXPECT_TRUE(platform->PollEvents());
+    platform->RequestQuit();
+    EXPECT_FALSE(platform->PollEvents());
+
+    GfxSystem::Destroy();
+    EXPECT_EQ(GfxSystem::Instance(), nullptr);
+    EXPECT_EQ(GfxGetSystemImpl(), nullptr);
+
+    // A second platform starts as the first did.
+    ASSERT_TRUE(GfxSystem::Create());
+    EXPECT_TRUE(GfxSystem::Instance()->IsStarted());
+    EXPECT_TRUE(GfxSystem::Instance()->PollEvents());
+}
+
+TEST_F(GfxSystemWindow, TitleFollowsTheLocaleAndFallsBackToEnglish) {
+    WritePref("gfx.settings", "locale = de\r");
+    ASSERT_TRUE(GfxSystem::Create());
+    EXPECT_STREQ(Title(), "Dotweave Pr\xc3\xbc\x66ung");
+    GfxSystem::Destroy();
+
+    // A known code without its own file, and a code that is not a language at all.
+    for (const char* locale : {"ko", "../../etc"}) {
+        SCOPED_TRACE(locale);
+        WritePref("gfx.settings", std::string("locale = ") + locale + "\r");
+        ASSERT_TRUE(GfxSystem::Create());
+        EXPECT_STREQ(Title(), "Dotweave Test");
+        GfxSystem::Destroy();
+    }
+
+    // Neither file: the title is empty.
+    ASSERT_EQ(unlink((dir_ + "/data/gfx_en.json").c_str()), 0);
+    WritePref("gfx.settings", "locale = ko\r");
+    ASSERT_TRUE(GfxSystem::Create());
+    EXPECT_STREQ(Title(), "");
+}
+
+TEST_F(GfxSystemWindow, SettingsPersistInThePreferenceFolder) {
+    // The preference folder's own file cannot move the folder.
+    WritePref("gfx.settings", "appName = Elsewhere\rwindowWidth = 300\r");
+    ASSERT_TRUE(GfxSystem::Create());
+    GfxSystem* platform = GfxSystem::Instance();
+    EXPECT_EQ(GfxGetSystemImpl()->prefPath.c_str(), prefDir_);
+    EXPECT_EQ(platform->GetWindowWidth(), 300);
+
+    EXPECT_TRUE(platform->SetSetting("LOCALE", "de"));
+    EXPECT_STREQ(platform->GetSetting("Locale").c_str(), "de");
+    EXPECT_FALSE(platform->SetSetting("appName", "Other"));
+    EXPECT_FALSE(platform->SetSetting("windowWidth", "10"));
+    EXPECT_STREQ(platform->GetSetting("windowWidth").c_str(), "");
+    EXPECT_TRUE(platform->SetSetting("locale", "../../x"));
+    EXPECT_STREQ(platform->GetSetting("locale").c_str(), "en");
+    EXPECT_TRUE(platform->SetSetting("locale", "zh_hans"));
+
+    // Setting changes nothing on disk until the settings are saved.
+    EXPECT_EQ(Read(prefDir_ + "gfx.settings"), "appName = Elsewhere\rwindowWidth = 300\r");
+    ASSERT_TRUE(platform->SaveSettings());
+    EXPECT_EQ(Read(prefDir_ + "gfx.settings"),
+              "locale = zh_hans\rwindowMode = default\rwindowWidth = 300\rwindowHeight = "
+              "240\rshowConsole = no\r");
+}
+
+TEST_F(GfxSystemWindow, StorageBlockLivesInThePreferenceFolder) {
+    ASSERT_TRUE(GfxSystem::Create());
+    GfxSystem* platform = GfxSystem::Instance();
+    unsigned char block[116];
+    EXPECT_FALSE(platform->LoadStorage(block, sizeof(block)));
+    for (size_t i = 0; i < sizeof(block); ++i) {
+        block[i] = static_cast<unsigned char>(255 - i);
+    }
+    ASSERT_TRUE(platform->SaveStorage(block, sizeof(block)));
+    EXPECT_EQ(Read(prefDir_ + "gfstorage.dat"),
+              std::string(reinterpret_cast<const char*>(block), sizeof(block)));
+    unsigned char loaded[116] = {};
+    ASSERT_TRUE(platform->LoadStorage(loaded, sizeof(loaded)));
+    EXPECT_EQ(0, memcmp(block, loaded, sizeof(block)));
+    unsigned char larger[2076];
+    EXPECT_FALSE(platform->LoadStorage(larger, sizeof(larger)));
+    EXPECT_FALSE(platform->SaveStorage(nullptr, 4));
+    EXPECT_FALSE(platform->LoadStorage(loaded, 0));
+}
+
+TEST_F(GfxSystemWindow, WindowModeChangesResizeAndKeepTheStoredSize) {
+    ASSERT_TRUE(GfxSystem::Create());
+    GfxSystem* platform = GfxSystem::Instance();
+    EXPECT_TRUE(platform->SetWindowMode(0, GfVec2i(400, 300)));
+    // The window manager's answer may take a moment.
+    for (int i = 0; i < 50 && platform->GetWindowWidth() != 400; ++i) {
+        platform->PollEvents();
+        SDL_Delay(10);
+        platform->RefreshView();
+    }
+    EXPECT_EQ(platform->GetWindowWidth(), 400);
+    EXPECT_EQ(platform->GetWindowHeight(), 300);
+
+    // (0, 0) keeps the size the settings hold.
+    EXPECT_TRUE(platform->SetWindowMode(0, GfVec2i(0, 0)));
+    EXPECT_EQ(GfxGetSystemImpl()->settings.windowWidth, 400);
+    EXPECT_EQ(GfxGetSystemImpl()->settings.windowHeight, 300);
+
+    // Mode 2 is kept as 2 although the switch makes desktop fullscreen.
+    platform->SetWindowMode(2, GfVec2i(0, 0));
+    EXPECT_EQ(platform->GetWindowMode(), 2);
+    Uint32 flags = SDL_GetWindowFlags(GfxGetSystemImpl()->window);
+    EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_TRUE(platform->SetWindowMode(0, GfVec2i(0, 0)));
+    EXPECT_EQ(SDL_GetWindowFlags(GfxGetSystemImpl()->window) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_EQ(GfxGetSystemImpl()->settings.windowWidth, 400);
+}
+
+TEST_F(GfxSystemWindow, FrameReadsBackBeforeTheSwap) {
+    ASSERT_TRUE(GfxSystem::Create());
+    GfxSystem* platform = GfxSystem::Instance();
+    ASSERT_TRUE(platform->BeginFrame(GfColorRGBA(200, 40, 10, 255)));
+    std::vector<uint8_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(platform->ReadPixels(&pixels, &width, &height));
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 240);
+    ASSERT_EQ(pixels.size(), 320u * 240u * 4u);
+    for (size_t at : {size_t{0}, pixels.size() / 2, pixels.size() - 4}) {
+        EXPECT_EQ(pixels[at], 200);
+        EXPECT_EQ(pixels[at + 1], 40);
+        EXPECT_EQ(pixels[at + 2], 10);
+    }
+    platform->Present();
+}
+
+TEST_F(GfxSystemWindow, MissingAudioDeviceLeavesVideoRunning) {
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(GfxSystem::Create());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Failed to open audio\n"), std::string::npos) << out;
+    EXPECT_TRUE(GfxSystem::Instance()->IsStarted());
+    EXPECT_TRUE(GfxSystem::Instance()->PollEvents());
+    EXPECT_TRUE(GfxSystem::Instance()->BeginFrame(GfColorRGBA(0, 0, 0, 255)));
+    GfxSystem::Instance()->Present();
+}
+
+TEST_F(GfxSystemWindow, ConsoleSettingUnbuffersOutputAndSaysSo) {
+    WritePref("gfx.settings", "showConsole = yes\r");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(GfxSystem::Create());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Gfx console opened\n"), std::string::npos) << out;
+}
