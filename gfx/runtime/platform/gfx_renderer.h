@@ -30,6 +30,8 @@ struct GfxRecordedBatch {
     int32_t vertexCount = 0;
     int32_t indexCount = 0;
     GfxBatchMaterialImpl material;
+    std::vector<GfxVertex> vertices;
+    std::vector<uint16_t> indices;
 };
 
 // Every OpenGL call of the drawing path goes through here or the files beside it. One
@@ -52,6 +54,8 @@ public:
 
     // The live renderer, null when none exists.
     static GfxRenderer* Current();
+    // False for a recording renderer.
+    bool HasGl() const { return withGl_; }
 
     // Viewport (0, 0, width, height) and the orthographic projection of that size.
     void SetViewport(int width, int height);
@@ -128,10 +132,11 @@ private:
     // Applies the blend function of a mode to GL when it differs from the one applied last.
     void ApplyBlend(int32_t mode);
     void DrawBatch(GfxBatch& batch);
-    // The scratch buffer may not pass kMaxBatchVertices: closes and reopens the primitive
-    // (same texture and kind) when `vertices` more would not fit.
-    void ReserveScratch(int32_t vertices);
-    void EmitPoints(GfVec2* points, int32_t count);
+    // Room in the scratch buffer for one more quad or line. Past kMaxVertices the part
+    // collected so far goes to a batch first (same material), so order is kept.
+    bool ReserveScratch(int32_t vertices, int32_t indices);
+    // Hands the scratch buffer to the batch it joins; an empty one joins none.
+    void CommitScratch();
 
     bool withGl_ = false;
     int32_t width_ = 0;
@@ -173,3 +178,17 @@ private:
 // Installs the image loader and freer into GfAssets' hooks (the other hooks are kept). The
 // platform's start-up calls it once the renderer exists.
 void GfxInstallImageHooks();
+
+class GfDraw;
+
+// How GfxSystem::DrawText reaches the fonts: installed by the font code. target is the draw
+// list that receives the glyphs, or null to draw them as primitives at once. Codes arrive
+// already folded (horizontal 0..3, vertical 0..2).
+struct GfxTextHooks {
+    void (*drawText)(GfFont* font, const char* text, float x, float y, float w, float h,
+                     int32_t horizontal, int32_t vertical, GfDraw* target) = nullptr;
+    void (*drawTextW)(GfFont* font, const char16_t* text, float x, float y, float w, float h,
+                      int32_t horizontal, int32_t vertical, GfDraw* target) = nullptr;
+};
+void GfxSetTextHooks(const GfxTextHooks& hooks);
+const GfxTextHooks& GfxGetTextHooks();

@@ -1,0 +1,50 @@
+// Decoding images into power-of-two surfaces and uploading them as OpenGL textures.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/core/gf_read_stream.h"
+#include "gfx/core/gf_ref_counted.h"
+
+struct SDL_Surface;
+
+// Image files larger than this are refused before decoding.
+constexpr int32_t kGfxMaxImageFileBytes = 64 * 1024 * 1024;
+
+// What a decoded image became.
+struct GfxDecodedImage {
+    SDL_Surface* surface = nullptr;  // potWidth x potHeight, bytes R, G, B, A; owned by the caller
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t potWidth = 0;
+    int32_t potHeight = 0;
+};
+
+// The smallest power of two (from 1 up) not below size; 0 when there is none within
+// maxSize (a size below 1 gives 1).
+int32_t GfxPowerOfTwo(int32_t size, int32_t maxSize);
+
+// Decodes the stream (named `displayName` in messages) and copies it into the top-left
+// corner of a transparent power-of-two surface. Sizes beyond maxTextureSize are refused with
+// "Failed to create pow2 image\n". False, with a message unless quiet, on any failure.
+bool GfxDecodeImage(const GfRef<GfFile_r>& stream, const char* displayName, bool quiet,
+                    int32_t maxTextureSize, GfxDecodedImage* out);
+void GfxFreeSurface(SDL_Surface* surface);
+
+// The filters a texture gets: without smoothing both nearest; with it linear, and trilinear
+// minification only when mipmaps were really made.
+struct GfxTextureFilters {
+    int32_t minFilter = 0;
+    int32_t magFilter = 0;
+};
+GfxTextureFilters GfxChooseFilters(bool smoothing, bool mipmapsMade);
+
+// The driver's largest texture side (needs a context).
+int32_t GfxMaxTextureSize();
+// Uploads the surface; the texture name, 0 on failure. mipmaps asks for them when the driver
+// can make them.
+uint32_t GfxUploadTexture(SDL_Surface* surface, int32_t potWidth, int32_t potHeight, bool smoothing,
+                          bool mipmaps);
+void GfxDeleteTexture(uint32_t name);
+// A small texture of one colour repeated (for the default texture units).
+uint32_t GfxCreateSolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
