@@ -13,6 +13,7 @@
 //   gfx_system_storage.cpp  LoadStorage, SaveStorage
 //   gfx_system_time.cpp     GetTicks, Sleep
 //   gfx_audio_init.cpp      opening and closing the mixer (start-up and shutdown call it)
+//   gfx_system_sound.cpp    sounds, play handles, the finished-sound handler, music and volumes
 // Every call is made on the main thread.
 
 #include <cstdint>
@@ -211,6 +212,36 @@ public:
     GfxLight* GetLight(int32_t index) const;
     int32_t GetLightCount() const;
     void ClearLights();
+
+    // --- Sound and music (gfx_system_sound.cpp) ---
+    // Static: the sound state belongs to the mixer, not to the window, and works without one.
+    // Handlers and volumes are main-thread state like everything else here.
+
+    // Always a new object: "data/" + the path as GfAssets resolves it, loaded or not (one that
+    // failed never plays). Sounds never come from archives.
+    static class GfSoundImpl* CreateSound(const char* path);
+    // A play handle, 0 when nothing plays (no sound, not loaded, audio off, every channel
+    // busy, or the mixer refused). once below 1 loops until stopped, otherwise plays once.
+    static int32_t PlaySound(class GfSound* sound, int32_t once);
+    // By play handle; nothing for 0 or a handle whose sound has finished.
+    static void PauseSound(int32_t handle);
+    static void ResumeSound(int32_t handle);
+    static void StopSound(int32_t handle);
+    static void StopAllSounds();
+    // Told, on the main thread, the play handle of every sound that finished (stopped ones
+    // too). Pass a GfDelegate1<void, int32_t>; gfx_sound_mixer.h defines the holder type.
+    static void SetSoundFinishedHandler(const class GfxSoundFinishedHandler& handler);
+    // Nothing for a null path or while audio is off; replaces the music that plays.
+    static void PlayMusic(const char* path, bool loop, float fadeInSeconds);
+    // When music plays; a fade-out never blocks the loop.
+    static void StopMusic(float fadeOutSeconds);
+    static bool IsMusicPlaying();
+    // Stored as given and applied at the next RefreshView, clamped to 0..1 on the way.
+    static void SetMasterVolume(float volume);
+    static void SetMusicVolume(float volume);
+    static float GetMusicVolume();
+    // Applied at once: off silences music and sounds without stopping them.
+    static void SetAudioEnabled(bool on);
 
 private:
     GfxSystem();
