@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "gfx/core/gf_assets.h"
+#include "gfx/runtime/platform/gfx_sound.h"
+#include "gfx/runtime/platform/gfx_sound_mixer.h"
 
 namespace {
 
@@ -16,12 +18,33 @@ constexpr int kChunkSamples = 4096;  // samples per mixing chunk
 
 bool gAudioOpen = false;
 
+GfSound* LoadSound(const char* path) {
+    return new GfSoundImpl(path);
+}
+
+void FreeSound(GfSound* sound) {
+    delete sound;
+}
+
+// The assets' halt hook: the cached sounds are about to go, the music is not theirs.
+void HaltChannels() {
+    GfxSoundMixer::StopAllSounds();
+}
+
+void InstallSoundHooks() {
+    GfAssetHooks hooks = GfAssets::GetHooks();
+    hooks.loadSound = &LoadSound;
+    hooks.freeSound = &FreeSound;
+    GfAssets::SetHooks(hooks);
+}
+
 }  // namespace
 
 bool GfxAudioOpen() {
     if (gAudioOpen) {
         return true;
     }
+    InstallSoundHooks();
     // Its own subsystem: a failure here must not take the video subsystem down with it.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::printf("Failed to open audio\n");
@@ -33,9 +56,10 @@ bool GfxAudioOpen() {
         return false;
     }
     Mix_AllocateChannels(kGfxMixerChannels);
+    GfxSoundMixer::Open();
     gAudioOpen = true;
     GfAssetHooks hooks = GfAssets::GetHooks();
-    hooks.haltAllChannels = &GfxAudioHaltAll;
+    hooks.haltAllChannels = &HaltChannels;
     GfAssets::SetHooks(hooks);
     return true;
 }
@@ -44,18 +68,22 @@ void GfxAudioHaltAll() {
     if (!gAudioOpen) {
         return;
     }
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    GfxSoundMixer::StopAllSounds();
+    GfxSoundMixer::ReleaseMusic();
 }
 
 void GfxAudioClose() {
+    // New sounds would only fail from here on. The free hook stays: sounds still cached must
+    // be freed whenever their cache goes.
+    GfAssetHooks hooks = GfAssets::GetHooks();
+    hooks.loadSound = nullptr;
     if (!gAudioOpen) {
+        GfAssets::SetHooks(hooks);
         return;
     }
-    GfxAudioHaltAll();
-    GfAssetHooks hooks = GfAssets::GetHooks();
     hooks.haltAllChannels = nullptr;
     GfAssets::SetHooks(hooks);
+    GfxSoundMixer::Close();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     gAudioOpen = false;
@@ -65,4 +93,6 @@ bool GfxAudioIsOpen() {
     return gAudioOpen;
 }
 
-void GfxAudioApplyPendingVolumes() {}
+void GfxAudioApplyPendingVolumes() {
+    GfxSoundMixer::Refresh();
+}

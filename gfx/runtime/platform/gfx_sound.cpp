@@ -1,0 +1,38 @@
+// Loading and freeing sound effects.
+#include "gfx/runtime/platform/gfx_sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "gfx/core/gf_assets.h"
+#include "gfx/core/gf_string.h"
+#include "gfx/runtime/platform/gfx_sound_mixer.h"
+
+GfWaveFile::~GfWaveFile() {
+    std::free(data);
+}
+
+GfSoundImpl::GfSoundImpl(const char* path) {
+    GfString_c name("data/");
+    name.Append(GfxSoundMixer::ResolvePath(path).c_str());
+    std::printf("SOUND : %s\n", name.c_str());
+    // Without an open mixer the load fails with the mixer's own error text.
+    if (SDL_RWops* stream = SDL_RWFromFile(name.c_str(), "rb")) {
+        chunk_ = Mix_LoadWAV_RW(stream, 1);  // the mixer frees the stream
+    }
+    loaded_ = chunk_ != nullptr;
+    if (!loaded_) {
+        std::printf("Failed to load sound : %s\n", SDL_GetError());
+    }
+}
+
+GfSoundImpl::~GfSoundImpl() {
+    if (chunk_ != nullptr) {
+        GfxSoundMixer::ReleaseSound(this);
+        Mix_FreeChunk(chunk_);
+        chunk_ = nullptr;
+    }
+}
