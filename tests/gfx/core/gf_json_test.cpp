@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -511,24 +513,94 @@ TEST(GfJsonParser, HandsFloatsOverAsTextWhenAsked) {
     EXPECT_EQ(Joined(outcome.events), "[ | f:2.50e+1 | f:1. | f:-0.0 | i:7 | ]");
 }
 
-TEST(GfJsonParser, FloatsIgnoreTheProcessLocale) {
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
-    std::string old = std::setlocale(LC_NUMERIC, nullptr);
-    const char* found = nullptr;
-    for (const char* name : names) {
-        if (std::setlocale(LC_NUMERIC, name)) {
-            found = name;
-            break;
+// Makes LC_NUMERIC a locale whose decimal point is a comma while it lives. An installed one
+// is used when there is one; otherwise de_DE.UTF-8 is built with localedef into a temporary
+// folder that LOCPATH points at. Why() says what failed when neither works.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() : old_(std::setlocale(LC_NUMERIC, nullptr)) {
+        const char* oldPath = std::getenv("LOCPATH");
+        hadPath_ = oldPath != nullptr;
+        oldPath_ = hadPath_ ? oldPath : "";
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
+            if (Use(name)) {
+                return;
+            }
+        }
+        Build();
+    }
+    ~DecimalCommaLocale() {
+        std::setlocale(LC_NUMERIC, old_.c_str());
+        if (hadPath_) {
+            setenv("LOCPATH", oldPath_.c_str(), 1);
+        } else {
+            unsetenv("LOCPATH");
+        }
+        if (!folder_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
         }
     }
-    if (!found) {
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+
+    bool Active() const { return active_; }
+    const std::string& Why() const { return why_; }
+
+private:
+    bool Use(const char* name) {
+        active_ = std::setlocale(LC_NUMERIC, name) != nullptr &&
+                  std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+        return active_;
     }
-    Capture capture = ParseNumbers("[2.5, 1e-1]");
-    std::setlocale(LC_NUMERIC, old.c_str());
-    ASSERT_EQ(capture.floats.size(), 2u);
+
+    void Build() {
+        if (std::system("command -v localedef >/dev/null 2>&1") != 0) {
+            why_ = "no decimal-comma locale is installed and localedef is missing";
+            return;
+        }
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "gf_json_locale_XXXXXX").string();
+        if (mkdtemp(&pattern[0]) == nullptr) {
+            why_ = "no temporary folder for a locale: " + std::string(std::strerror(errno));
+            return;
+        }
+        folder_ = pattern;
+        // localedef may exit non-zero over mere warnings; whether setlocale takes the
+        // result decides.
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + folder_ + "/de_DE.UTF-8' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        setenv("LOCPATH", folder_.c_str(), 1);
+        if (!Use("de_DE.UTF-8")) {
+            why_ = "localedef could not build de_DE.UTF-8 (status " + std::to_string(status) +
+                   "; are the locale sources of the locales package installed?)";
+        }
+    }
+
+    std::string old_;
+    std::string oldPath_;
+    bool hadPath_ = false;
+    std::string folder_;
+    bool active_ = false;
+    std::string why_;
+};
+
+TEST(GfJsonParser, FloatsIgnoreTheProcessLocale) {
+    Capture capture;
+    {
+        DecimalCommaLocale locale;
+        if (!locale.Active()) {
+            GTEST_SKIP() << locale.Why();
+        }
+        // The locale is really in force: the C library now stops at the point.
+        ASSERT_EQ(std::strtod("2.5", nullptr), 2.0);
+        capture = ParseNumbers("[2.5, 1e-1, -0.125]");
+    }
+    ASSERT_EQ(capture.floats.size(), 3u);
     EXPECT_EQ(capture.floats[0], 2.5);
     EXPECT_EQ(capture.floats[1], 0.1);
+    EXPECT_EQ(capture.floats[2], -0.125);
 }
 
 struct DepthCase {
