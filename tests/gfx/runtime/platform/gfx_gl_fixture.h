@@ -1,0 +1,96 @@
+// A hidden SDL window with an OpenGL 2.1 context and a renderer, for the GL tests.
+#pragma once
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "gfx/runtime/platform/gfx_renderer.h"
+
+struct GfxGlPixel {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+inline bool GfxNear(const GfxGlPixel& p, int r, int g, int b, int tolerance = 2) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
+           std::abs(p.b - b) <= tolerance;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const GfxGlPixel& p) {
+    return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+}
+
+class GfxGlFixture : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 128;
+    static constexpr int kHeight = 128;
+
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        window = SDL_CreateWindow("gl test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        context = SDL_GL_CreateContext(window);
+        ASSERT_NE(context, nullptr) << SDL_GetError();
+        glewExperimental = GL_TRUE;
+        ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
+        renderer = GfxRenderer::Create(kWidth, kHeight);
+        ASSERT_NE(renderer, nullptr);
+    }
+
+    void TearDown() override {
+        delete renderer;
+        if (context != nullptr) {
+            SDL_GL_DeleteContext(context);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_Quit();
+    }
+
+    // Flushes and reads the back buffer, top row first, RGBA.
+    std::vector<uint8_t> Frame() {
+        renderer->FlushBatches();
+        std::vector<uint8_t> rows(static_cast<size_t>(kWidth * kHeight * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        std::vector<uint8_t> flipped(rows.size());
+        size_t stride = static_cast<size_t>(kWidth * 4);
+        for (int y = 0; y < kHeight; ++y) {
+            std::copy(rows.begin() + static_cast<std::ptrdiff_t>(y * stride),
+                      rows.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride),
+                      flipped.begin() + static_cast<std::ptrdiff_t>((kHeight - 1 - y) * stride));
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        return flipped;
+    }
+
+    static GfxGlPixel At(const std::vector<uint8_t>& frame, int x, int y) {
+        size_t i = static_cast<size_t>((y * kWidth + x) * 4);
+        return GfxGlPixel{frame[i], frame[i + 1], frame[i + 2]};
+    }
+
+    // RGB only: alpha writes are off after BeginFrame.
+    static bool SameRgb(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                        int* firstDifference) {
+        for (size_t i = 0; i < a.size(); i += 4) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) {
+                *firstDifference = static_cast<int>(i / 4);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GfxRenderer* renderer = nullptr;
+};

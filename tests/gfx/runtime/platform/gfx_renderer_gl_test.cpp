@@ -1,0 +1,301 @@
+// Pixel tests of the back-end on a real context: fills, blend modes, texture coordinates,
+// lines, lighting, and batching that never changes the picture.
+#include "gfx/runtime/platform/gfx_renderer.h"
+
+#include <memory>
+
+#include "gfx/core/gf_random.h"
+#include "gfx/runtime/gf_image.h"
+#include "gfx/runtime/platform/gfx_shaders.h"
+#include "tests/gfx/runtime/gf_image_fixture.h"
+#include "tests/gfx/runtime/platform/gfx_gl_fixture.h"
+
+namespace {
+
+class GfxRendererPixels : public GfxGlFixture {
+protected:
+    std::unique_ptr<GfImageImpl> Image(const std::string& name, int w, int h,
+                                       const std::function<GfColorRGBA(int, int)>& colour) {
+        EXPECT_TRUE(folder.WritePng(name, w, h, colour));
+        return std::unique_ptr<GfImageImpl>(GfImageImpl::Create(name.c_str()));
+    }
+
+    // Red, green / blue, white quadrants of a size x size image.
+    std::unique_ptr<GfImageImpl> Quadrants(int size) {
+        return Image("quadrants.png", size, size, [size](int x, int y) {
+            bool right = x >= size / 2;
+            bool bottom = y >= size / 2;
+            if (!bottom) {
+                return right ? GfColorRGBA(0, 255, 0, 255) : GfColorRGBA(255, 0, 0, 255);
+            }
+            return right ? GfColorRGBA(255, 255, 255, 255) : GfColorRGBA(0, 0, 255, 255);
+        });
+    }
+
+    GfImageFolder folder;
+};
+
+TEST_F(GfxRendererPixels, SolidFillCoversItsPixelsOnly) {
+    renderer->BeginFrame(GfColorRGBA(10, 20, 30, 255));
+    renderer->SetColor(GfColorRGBA(200, 100, 50, 255));
+    renderer->FillRect(16, 32, 40, 20);
+    std::vector<uint8_t> frame = Frame();
+    EXPECT_TRUE(GfxNear(At(frame, 16, 32), 200, 100, 50)) << At(frame, 16, 32);
+    EXPECT_TRUE(GfxNear(At(frame, 55, 51), 200, 100, 50)) << At(frame, 55, 51);
+    EXPECT_TRUE(GfxNear(At(frame, 56, 40), 10, 20, 30)) << At(frame, 56, 40);
+    EXPECT_TRUE(GfxNear(At(frame, 20, 52), 10, 20, 30)) << At(frame, 20, 52);
+    EXPECT_TRUE(GfxNear(At(frame, 15, 40), 10, 20, 30)) << At(frame, 15, 40);
+}
+
+TEST_F(GfxRendererPixels, BlendModesCombineWithTheBackground) {
+    // Background (200, 100, 40); source (40, 200, 100) at alpha 128.
+    const float a = 128.0f / 255.0f;
+    auto over = [](float d, float s, float alpha) { return d * (1 - alpha) + s * alpha; };
+    struct Case {
+        int32_t mode;
+        float r, g, b;
+    };
+    const Case cases[] = {
+        {0, over(200, 40, a), over(100, 200, a), over(40, 100, a)},
+        {1, over(200, 40, a / 2), over(100, 200, a / 2), over(40, 100, a / 2)},
+        {2, std::min(255.0f, 200 + 40 * a), std::min(255.0f, 100 + 200 * a), 40 + 100 * a},
+        {3, 200 * 40 / 255.0f, 100 * 200 / 255.0f, 40 * 100 / 255.0f},
+        {99, over(200, 40, a), over(100, 200, a), over(40, 100, a)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        renderer->BeginFrame(GfColorRGBA(200, 100, 40, 255));
+        renderer->SetBlendMode(c.mode);
+        renderer->SetColor(GfColorRGBA(40, 200, 100, 128));
+        renderer->FillRect(0, 0, 64, 64);
+        renderer->SetBlendMode(0);
+        std::vector<uint8_t> frame = Frame();
+        GfxGlPixel p = At(frame, 32, 32);
+        EXPECT_TRUE(GfxNear(p, static_cast<int>(c.r + 0.5f), static_cast<int>(c.g + 0.5f),
+                            static_cast<int>(c.b + 0.5f)))
+            << p << " want " << c.r << ", " << c.g << ", " << c.b;
+    }
+}
+
+TEST_F(GfxRendererPixels, TextureCoordinatesOnAFourColourTexture) {
+    renderer->SetSmoothing(false);
+    std::unique_ptr<GfImageImpl> texture = Quadrants(2);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(texture->GetTexture(), 0u);
+    const GfxGlPixel red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+    struct Case {
+        int32_t layout;
+        GfxGlPixel topLeft, topRight, bottomRight, bottomLeft;
+    };
+    const Case cases[] = {
+        {6, red, green, white, blue},  // plain
+        {0, green, red, blue, white},  // mirrored left to right
+        {1, blue, white, green, red},  // mirrored top to bottom
+        {3, blue, red, green, white},  // a quarter turn clockwise
+        {4, white, blue, red, green},  // a half turn
+        {5, green, white, blue, red},  // a quarter turn counter-clockwise
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+        renderer->SetColor(GfColorRGBA(255, 255, 255, 255));
+        renderer->BeginPrimitive(texture.get(), 0);
+        renderer->AddQuad(0, 0, 64, 64, 0, 0, 1, 1, c.layout);
+        renderer->EndPrimitive();
+        std::vector<uint8_t> frame = Frame();
+        const GfxGlPixel* want[4] = {&c.topLeft, &c.topRight, &c.bottomRight, &c.bottomLeft};
+        const int xs[4] = {16, 48, 48, 16};
+        const int ys[4] = {16, 16, 48, 48};
+        for (int i = 0; i < 4; ++i) {
+            GfxGlPixel p = At(frame, xs[i], ys[i]);
+            EXPECT_TRUE(GfxNear(p, want[i]->r, want[i]->g, want[i]->b))
+                << "corner " << i << " " << p;
+        }
+    }
+}
+
+TEST_F(GfxRendererPixels, WholeImageSamplesNoPadding) {
+    renderer->SetSmoothing(false);
+    std::unique_ptr<GfImageImpl> image = Image("wide.png", 100, 60, [](int x, int y) {
+        return x == 99   ? GfColorRGBA(255, 0, 0, 255)
+               : y == 59 ? GfColorRGBA(0, 0, 255, 255)
+                         : GfColorRGBA(0, 255, 0, 255);
+    });
+    ASSERT_NE(image, nullptr);
+    renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+    renderer->DrawImage(image.get(), 0, 0, 100, 60);
+    std::vector<uint8_t> frame = Frame();
+    EXPECT_TRUE(GfxNear(At(frame, 99, 30), 255, 0, 0)) << At(frame, 99, 30);
+    EXPECT_TRUE(GfxNear(At(frame, 50, 59), 0, 0, 255)) << At(frame, 50, 59);
+    EXPECT_TRUE(GfxNear(At(frame, 50, 30), 0, 255, 0)) << At(frame, 50, 30);
+    // A region in the image's pixels: the right column, stretched.
+    renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+    renderer->DrawImageRegion(image.get(), 0, 0, 40, 40, 99, 0, 1, 50);
+    frame = Frame();
+    EXPECT_TRUE(GfxNear(At(frame, 20, 20), 255, 0, 0)) << At(frame, 20, 20);
+}
+
+TEST_F(GfxRendererPixels, LinesAndRectangleOutlines) {
+    renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+    renderer->BeginPrimitive(nullptr, 1);
+    renderer->AddLine(4.5f, 10.5f, 100.5f, 10.5f, GfColorRGBA(255, 0, 0, 255),
+                      GfColorRGBA(255, 0, 0, 255));
+    renderer->EndPrimitive();
+    renderer->SetColor(GfColorRGBA(0, 255, 0, 255));
+    renderer->DrawRect(20.5f, 30.5f, 40, 40);
+    std::vector<uint8_t> frame = Frame();
+    EXPECT_TRUE(GfxNear(At(frame, 50, 10), 255, 0, 0)) << At(frame, 50, 10);
+    EXPECT_TRUE(GfxNear(At(frame, 50, 12), 0, 0, 0)) << At(frame, 50, 12);
+    EXPECT_TRUE(GfxNear(At(frame, 40, 30), 0, 255, 0)) << At(frame, 40, 30);
+    EXPECT_TRUE(GfxNear(At(frame, 60, 50), 0, 255, 0)) << At(frame, 60, 50);
+    EXPECT_TRUE(GfxNear(At(frame, 40, 70), 0, 255, 0)) << At(frame, 40, 70);
+    EXPECT_TRUE(GfxNear(At(frame, 20, 50), 0, 255, 0)) << At(frame, 20, 50);
+    EXPECT_TRUE(GfxNear(At(frame, 40, 50), 0, 0, 0)) << At(frame, 40, 50);
+}
+
+// The same seeded scene drawn with batching and with a flush after every primitive.
+TEST_F(GfxRendererPixels, BatchingNeverChangesThePicture) {
+    std::vector<std::unique_ptr<GfImageImpl>> textures;
+    for (int t = 0; t < 3; ++t) {
+        textures.push_back(Image("t" + std::to_string(t) + ".png", 8, 8, [t](int x, int y) {
+            return GfColorRGBA(static_cast<uint8_t>(40 + 70 * t), static_cast<uint8_t>(x * 30),
+                               static_cast<uint8_t>(y * 30), static_cast<uint8_t>(128 + 16 * x));
+        }));
+        ASSERT_NE(textures.back(), nullptr);
+    }
+    auto scene = [&](bool flushEach) {
+        GfRandom random(1234);
+        renderer->BeginFrame(GfColorRGBA(30, 30, 30, 255));
+        int32_t batches = 0;
+        for (int i = 0; i < 300; ++i) {
+            float x = static_cast<float>(random.NextInt(0, 110));
+            float y = static_cast<float>(random.NextInt(0, 110));
+            float size = static_cast<float>(random.NextInt(4, 30));
+            renderer->SetBlendMode(random.NextInt(0, 3));
+            renderer->SetColor(GfColorRGBA(static_cast<uint8_t>(random.NextInt(0, 255)),
+                                           static_cast<uint8_t>(random.NextInt(0, 255)),
+                                           static_cast<uint8_t>(random.NextInt(0, 255)),
+                                           static_cast<uint8_t>(random.NextInt(60, 255))));
+            int what = random.NextInt(0, 4);
+            if (what == 4) {
+                renderer->DrawRect(x + 0.5f, y + 0.5f, size, size);
+            } else if (what == 3) {
+                renderer->FillRect(x, y, size, size);
+            } else {
+                renderer->DrawImage(textures[static_cast<size_t>(what)].get(), x, y, size, size);
+            }
+            if (flushEach) {
+                batches += renderer->FlushBatches();
+            }
+        }
+        batches += renderer->FlushBatches();
+        return std::make_pair(Frame(), batches);
+    };
+    auto batched = scene(false);
+    auto single = scene(true);
+    EXPECT_EQ(single.second, 300);
+    EXPECT_LT(batched.second, 300);
+    int difference = -1;
+    EXPECT_TRUE(SameRgb(batched.first, single.first, &difference))
+        << "first difference at pixel " << difference;
+}
+
+TEST_F(GfxRendererPixels, LitBatchesDrawAmbientThenOneAdditivePassPerLight) {
+    renderer->SetSmoothing(false);
+    std::unique_ptr<GfImageImpl> white =
+        Image("lit.png", 4, 4, [](int, int) { return GfColorRGBA(255, 255, 255, 255); });
+    ASSERT_NE(white, nullptr);
+
+    // No light: the ambient pass alone, tinted by the ambient colour; the plain program
+    // ignores it.
+    renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+    renderer->SetAmbientColor(GfColorRGBA(128, 64, 255, 255));
+    renderer->SetShader(1);
+    renderer->DrawImage(white.get(), 0, 0, 64, 64);
+    renderer->SetShader(0);
+    renderer->DrawImage(white.get(), 64, 0, 64, 64);
+    std::vector<uint8_t> frame = Frame();
+    EXPECT_TRUE(GfxNear(At(frame, 32, 32), 128, 64, 255)) << At(frame, 32, 32);
+    EXPECT_TRUE(GfxNear(At(frame, 96, 32), 255, 255, 255)) << At(frame, 96, 32);
+    EXPECT_EQ(renderer->GetStats().drawCalls, 2);
+
+    // One light above (32, 32), popped before the flush: its batch keeps it. The light's
+    // additive pass brightens the middle more than the far corner.
+    renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+    renderer->SetAmbientColor(GfColorRGBA(0, 0, 0, 255));
+    renderer->SetBlendMode(3);
+    GfxLight light;
+    light.x = 32;
+    light.y = 32;
+    light.height = 20;
+    light.color = GfColorRGBA(255, 255, 255, 255);
+    light.falloffConstant = 1.0f;
+    light.falloffLinear = 0.01f;
+    renderer->PushLight(&light);
+    renderer->SetShader(1);
+    renderer->SetBlendMode(0);
+    renderer->DrawImage(white.get(), 0, 0, 64, 64);
+    renderer->PopLight();
+    renderer->SetShader(0);
+    GLint sourceBefore = 0;
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &sourceBefore);
+    frame = Frame();
+    EXPECT_EQ(renderer->GetStats().drawCalls, 2);
+    GfxGlPixel centre = At(frame, 32, 32);
+    GfxGlPixel corner = At(frame, 2, 2);
+    EXPECT_GT(centre.r, 100) << centre;
+    EXPECT_GT(centre.r, corner.r + 20) << centre << " " << corner;
+    GLint source = 0;
+    GLint destination = 0;
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &source);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &destination);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+    EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
+
+    // Twenty lights: the ambient draw and sixteen light draws.
+    GfxLight many[20];
+    renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+    for (GfxLight& l : many) {
+        l = light;
+        renderer->PushLight(&l);
+    }
+    renderer->SetShader(2);
+    renderer->DrawImage(white.get(), 0, 0, 64, 64);
+    renderer->SetShader(0);
+    renderer->ClearLights();
+    Frame();
+    EXPECT_EQ(renderer->GetStats().drawCalls, 17);
+}
+
+TEST_F(GfxRendererPixels, LitProgramsTurnTheNormalWithTheTransform) {
+    // A flat normal map lights the same whatever the drawing transform's rotation.
+    std::unique_ptr<GfImageImpl> white =
+        Image("flat.png", 4, 4, [](int, int) { return GfColorRGBA(255, 255, 255, 255); });
+    ASSERT_NE(white, nullptr);
+    GfxLight light;
+    light.x = 64;
+    light.y = 64;
+    light.height = 30;
+    light.color = GfColorRGBA(200, 200, 200, 255);
+    light.falloffConstant = 1.0f;
+    std::vector<uint8_t> frames[2];
+    for (int turn = 0; turn < 2; ++turn) {
+        renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+        renderer->SetAmbientColor(GfColorRGBA(0, 0, 0, 255));
+        renderer->PushLight(&light);
+        renderer->SetShader(1);
+        // A half turn about (64, 64) maps the quad onto itself.
+        renderer->SetTransform(turn == 0 ? GfTransform2D() : GfTransform2D(-1, 0, 0, -1, 128, 128));
+        renderer->DrawImage(white.get(), 32, 32, 64, 64);
+        renderer->SetTransform(GfTransform2D());
+        renderer->SetShader(0);
+        renderer->ClearLights();
+        frames[turn] = Frame();
+    }
+    GfxGlPixel a = At(frames[0], 50, 70);
+    GfxGlPixel b = At(frames[1], 50, 70);
+    EXPECT_GT(a.r, 20) << a;
+    EXPECT_TRUE(GfxNear(a, b.r, b.g, b.b, 3)) << a << " vs " << b;
+}
+
+}  // namespace
