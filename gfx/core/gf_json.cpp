@@ -73,7 +73,7 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscape;
 
-// The length of the run of plain string bytes at s, read eight at a time (little-endian).
+// The length of the run of plain string bytes at s, read eight at a time, first byte lowest.
 size_t PlainRun(const unsigned char* s, const unsigned char* end) {
     constexpr uint64_t kOnes = 0x0101010101010101ull;
     constexpr uint64_t kHighs = 0x8080808080808080ull;
@@ -81,6 +81,9 @@ size_t PlainRun(const unsigned char* s, const unsigned char* end) {
     while (end - p >= 8) {
         uint64_t word;
         std::memcpy(&word, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        word = __builtin_bswap64(word);  // the first byte must be the lowest
+#endif
         uint64_t quote = word ^ (kOnes * '"');
         uint64_t slash = word ^ (kOnes * '\\');
         // A high bit is set exactly when some byte is a control, a quote or a backslash.

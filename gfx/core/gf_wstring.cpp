@@ -2,6 +2,7 @@
 #include "gfx/core/gf_wstring.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -430,13 +431,16 @@ GfString_c GfWString::ToUtf8() const {
     if (units == 0) {
         return GfString_c();
     }
-    // Three bytes per unit at most, and the terminator.
-    const int32_t size = 3 * units + 1;
-    char* scratch = new (std::nothrow) char[static_cast<size_t>(size)];
+    // Three bytes per unit at most, and the terminator, counted in size_t so that a huge text
+    // cannot overflow; the encoding is cut where a GfString_c could hold no more.
+    const size_t size = 3 * static_cast<size_t>(units) + 1;
+    char* scratch = new (std::nothrow) char[size];
     if (scratch == nullptr) {
         return GfString_c();
     }
-    const int32_t n = GfUtf16ToUtf8(buffer, scratch, size - 1);
+    const size_t most = static_cast<size_t>(INT32_MAX) - 2 * GfString_c::kGrowStep;
+    const int32_t n =
+        GfUtf16ToUtf8(buffer, scratch, static_cast<int32_t>(size - 1 < most ? size - 1 : most));
     scratch[n] = '\0';
     GfString_c result(scratch);
     delete[] scratch;
