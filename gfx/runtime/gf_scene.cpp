@@ -6,32 +6,30 @@
 #include "gfx/core/gf_delegate.h"
 #include "gfx/runtime/gf_scene_gui.h"
 #include "gfx/runtime/gf_screen.h"
+#include "gfx/runtime/platform/gfx_sound_mixer.h"
 #include "gfx/runtime/platform/gfx_system.h"
 
 namespace {
 
 using SoundFinishedHandler = GfDelegate1<void, int32_t>;
 
-// The platform's sound calls by play handle and its sound-finished handler. GfxSystem plays
-// no sounds by handle yet: these bodies are where GfxSystem::PauseSound, ResumeSound,
-// StopSound and SetSoundFinishedHandler are called once it does.
-void PauseSound(int32_t /*handle*/) {}
-void ResumeSound(int32_t /*handle*/) {}
-void StopSound(int32_t /*handle*/) {}
-void SetSoundFinishedHandler(const SoundFinishedHandler& /*handler*/) {}
+void ClaimSoundFinishedHandler(GfScene* scene) {
+    GfxSystem::SetSoundFinishedHandler(SoundFinishedHandler(scene, &GfScene::OnSoundFinished));
+}
 
 }  // namespace
 
 GfScene::GfScene() {
     const GfVec2i screen = GfGetScreenSize();
     gui = new (std::nothrow) GfSceneGUI(GfVec2(0.0f, 0.0f), screen.ToVec2(), 0, 0);
-    SetSoundFinishedHandler(SoundFinishedHandler(this, &GfScene::OnSoundFinished));
+    ClaimSoundFinishedHandler(this);
 }
 
 GfScene::~GfScene() {
-    SetSoundFinishedHandler(SoundFinishedHandler::BoundToNothing());
+    // First, so that what the stops report never reaches this scene.
+    GfxSystem::SetSoundFinishedHandler(SoundFinishedHandler::BoundToNothing());
     for (int32_t handle : soundHandles) {
-        StopSound(handle);
+        GfxSystem::StopSound(handle);
     }
     delete gui;
 }
@@ -94,15 +92,18 @@ void GfScene::QueuePointerEvent(int32_t x, int32_t y, int32_t secondButton, int3
 }
 
 void GfScene::OnCovered() {
-    for (int32_t handle : soundHandles) {
-        PauseSound(handle);
+    // A platform call may report finished sounds to this scene, which edits the list.
+    const GfArray<int32_t> handles = soundHandles;
+    for (int32_t handle : handles) {
+        GfxSystem::PauseSound(handle);
     }
 }
 
 void GfScene::OnUncovered(int32_t /*poppedId*/, GfVar* /*result*/) {
-    SetSoundFinishedHandler(SoundFinishedHandler(this, &GfScene::OnSoundFinished));
-    for (int32_t handle : soundHandles) {
-        ResumeSound(handle);
+    ClaimSoundFinishedHandler(this);
+    const GfArray<int32_t> handles = soundHandles;
+    for (int32_t handle : handles) {
+        GfxSystem::ResumeSound(handle);
     }
 }
 
