@@ -30,30 +30,53 @@ protected:
     static constexpr int kWidth = 128;
     static constexpr int kHeight = 128;
 
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // One window and context for the whole suite: opening and closing X connections
+    // test after test is what a display server is least happy about.
+    static void SetUpTestSuite() {
+        // GLEW finds its entry points through GLX.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            return;
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
         window = SDL_CreateWindow("gl test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
+        if (window == nullptr) {
+            return;
+        }
         context = SDL_GL_CreateContext(window);
-        ASSERT_NE(context, nullptr) << SDL_GetError();
+        if (context == nullptr) {
+            return;
+        }
         glewExperimental = GL_TRUE;
-        ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
+        glewReady = glewInit() == GLEW_OK;
+    }
+
+    static void TearDownTestSuite() {
+        if (context != nullptr) {
+            SDL_GL_DeleteContext(context);
+            context = nullptr;
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+            window = nullptr;
+        }
+        SDL_Quit();
+    }
+
+    void SetUp() override {
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        ASSERT_NE(context, nullptr) << SDL_GetError();
+        ASSERT_TRUE(glewReady);
         renderer = GfxRenderer::Create(kWidth, kHeight);
         ASSERT_NE(renderer, nullptr);
     }
 
     void TearDown() override {
         delete renderer;
-        if (context != nullptr) {
-            SDL_GL_DeleteContext(context);
-        }
-        if (window != nullptr) {
-            SDL_DestroyWindow(window);
-        }
-        SDL_Quit();
+        renderer = nullptr;
     }
 
     // Flushes and reads the back buffer, top row first, RGBA.
@@ -90,7 +113,8 @@ protected:
         return true;
     }
 
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
+    static inline SDL_Window* window = nullptr;
+    static inline SDL_GLContext context = nullptr;
+    static inline bool glewReady = false;
     GfxRenderer* renderer = nullptr;
 };
