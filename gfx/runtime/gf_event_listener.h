@@ -1,5 +1,4 @@
-// GfEventListener and GfPostTransformListener: the two hooks through which the platform reaches the
-// engine.
+// GfEventListener and GfPostTransformListener: how the platform reaches the engine.
 #pragma once
 
 #include <cstdint>

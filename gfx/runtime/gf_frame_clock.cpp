@@ -1,5 +1,4 @@
-// The step clock: 64-bit milliseconds throughout, so it never stalls when a 32-bit count would
-// wrap.
+// The step clock in 64-bit milliseconds, so it never stalls where a 32-bit count wraps.
 #include "gfx/runtime/gf_frame_clock.h"
 
 #include "gfx/runtime/platform/gfx_system.h"

@@ -15,6 +15,7 @@
 #include "gfx/runtime/gf_event_listener.h"
 #include "gfx/runtime/gf_frame_clock.h"
 #include "gfx/runtime/platform/gfx_system.h"
+#include "tests/gfx/runtime/sdl_leak_suppressions.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gfx/runtime/platform/gfx_system.h"
+#include "tests/gfx/runtime/sdl_leak_suppressions.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/runtime/gf_event_listener.h"
+#include "tests/gfx/runtime/sdl_leak_suppressions.h"
 
 namespace {
 

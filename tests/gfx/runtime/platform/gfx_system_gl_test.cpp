@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gfx/runtime/platform/gfx_system_impl.h"
+#include "tests/gfx/runtime/sdl_leak_suppressions.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Platform tests that need no display: the address check and a start-up that cannot get a window.
 #include "gfx/runtime/platform/gfx_system.h"
+#include "tests/gfx/runtime/sdl_leak_suppressions.h"
 
 #include <gtest/gtest.h>
 
