@@ -229,6 +229,17 @@ TEST(GfWStringFormat, LongResultsAreCutAt1023Units) {
     EXPECT_EQ(w.c_str()[1022], u' ');
 }
 
+TEST(GfWStringFormat, ArgumentsMayBeItsOwnText) {
+    // The result outgrows the buffer the arguments point into, which Resize frees.
+    GfWString w(u"ab\u00e9");
+    std::u16string expected = u"ab\u00e9";
+    for (int i = 0; i < 6; ++i) {
+        w.Format(u"%ls-%ls", w.c_str(), w.c_str());
+        expected = expected + u"-" + expected;
+    }
+    EXPECT_EQ(Units(w), expected);
+}
+
 TEST(GfWStringToUtf8, EncodesUnitByUnit) {
     struct Case {
         const char16_t* text;
