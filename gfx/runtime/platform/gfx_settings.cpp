@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gfx/core/gf_file.h"
 #include "gfx/core/gf_word_tokenizer.h"
 
 namespace {
@@ -105,7 +106,7 @@ bool GfxReadSettingsFile(GfxSettings* settings, const char* path) {
     if (path == nullptr) {
         return false;
     }
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = GfOpenFileUtf8(path, "rb");
     if (file == nullptr) {
         return false;
     }

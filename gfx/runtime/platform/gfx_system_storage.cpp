@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "gfx/core/gf_file.h"
 #include "gfx/runtime/platform/gfx_settings.h"
 #include "gfx/runtime/platform/gfx_system.h"
 #include "gfx/runtime/platform/gfx_system_impl.h"
@@ -27,7 +28,7 @@ bool GfxLoadStorageFile(const char* path, void* buffer, uint16_t size) {
     if (path == nullptr || buffer == nullptr || size == 0) {
         return false;
     }
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = GfOpenFileUtf8(path, "rb");
     if (file == nullptr) {
         return false;
     }
