@@ -71,5 +71,5 @@ int32_t GfWideLength(const char16_t* text);
 int32_t GfUtf8ToUtf16(const char* src, int32_t srcLength, char16_t* dst, int32_t dstCount);
 // Encodes the units before src's terminator into dst, at most dstSize bytes (a unit whose
 // bytes do not fit ends the text). Writes no terminator; returns the bytes written.
-// dstSize = 3 x units + 1 always suffices.
+// 3 bytes per unit always suffice; the caller adds room for its own terminator.
 int32_t GfUtf16ToUtf8(const char16_t* src, char* dst, int32_t dstSize);
