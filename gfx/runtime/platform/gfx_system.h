@@ -40,9 +40,10 @@ public:
 
     // Creates the object and runs the start-up: GfAssets, SDL, settings, window, OpenGL
     // context, GLEW, renderer, mixer, console, one black frame. The instance pointer is set
-    // before any step that opens a file. False when the window, the context, GLEW or the
-    // renderer could not be made: the object then exists but IsStarted is false, and Destroy
-    // must still be called.
+    // before any step that opens a file. False when SDL, the window, the context, GLEW (with
+    // the OpenGL 2.0 calls) or the renderer could not be made: the object then exists but
+    // IsStarted is false, and Destroy must still be called. A missing audio device only prints
+    // "Failed to open audio\n".
     static bool Create();
     // Runs the shutdown and deletes the object; nothing without an instance.
     static void Destroy();
