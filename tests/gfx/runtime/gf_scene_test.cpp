@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gfx/core/gf_assets.h"
 #include "gfx/runtime/gf_scene_gui.h"
 #include "gfx/runtime/gf_screen.h"
+#include "gfx/runtime/platform/gfx_system.h"
+#include "tests/gfx/runtime/platform/gfx_sound_fixture.h"
 
 namespace {
 
@@ -163,4 +167,103 @@ TEST(GfSceneSounds, FinishedSoundLeavesItsFirstEntryAndKeepsTheOrder) {
         std::vector<int32_t> left(scene.soundHandles.begin(), scene.soundHandles.end());
         EXPECT_EQ(left, c.left);
     }
+}
+
+namespace {
+
+// Scenes over a real mixer on SDL's dummy driver, with tones that outlast the test.
+class GfScenePlayingSounds : public gfx_sound_test::SoundTest {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        OpenDummy();
+    }
+
+    // A sound playing once; its handle and channel.
+    int32_t Play(const char* file, int* channel) {
+        GfSound* sound = GfAssets::Instance()->GetSound(MakeSound(file, 8000, 5.0).c_str());
+        const int32_t handle = GfxSystem::PlaySound(sound, 1);
+        *channel = -1;
+        for (int c = 0; c < kGfxMixerChannels; ++c) {
+            if (handle != 0 && GfxSoundMixer::GetChannelHandle(c) == handle) {
+                *channel = c;
+            }
+        }
+        return handle;
+    }
+
+    static std::vector<int32_t> Handles(const GfScene& scene) {
+        return std::vector<int32_t>(scene.soundHandles.begin(), scene.soundHandles.end());
+    }
+};
+
+}  // namespace
+
+TEST_F(GfScenePlayingSounds, CoveringPausesTheScenesSoundsAndUncoveringResumesThem) {
+    GfScene scene;
+    int channel = -1;
+    const int32_t handle = Play("tone.wav", &channel);
+    ASSERT_NE(handle, 0);
+    ASSERT_GE(channel, 0);
+    scene.soundHandles.PushBack(handle);
+
+    scene.OnCovered();
+    EXPECT_EQ(Mix_Paused(channel), 1);
+    GfVar none;
+    scene.OnUncovered(7, &none);
+    EXPECT_EQ(Mix_Paused(channel), 0);
+    EXPECT_EQ(Mix_Playing(channel), 1);
+    EXPECT_EQ(Handles(scene), std::vector<int32_t>{handle});
+}
+
+TEST_F(GfScenePlayingSounds, TheNewestOrUncoveredSceneIsToldOfFinishedSounds) {
+    GfScene below;
+    GfScene above;  // made last: it holds the handler
+    int channelA = -1;
+    int channelB = -1;
+    const int32_t first = Play("first.wav", &channelA);
+    const int32_t second = Play("second.wav", &channelB);
+    ASSERT_NE(first, 0);
+    ASSERT_NE(second, 0);
+    below.soundHandles.PushBack(first);
+    above.soundHandles.PushBack(second);
+    above.soundHandles.PushBack(first);
+
+    GfxSystem::StopSound(first);
+    GfxSoundMixer::DrainFinished();
+    EXPECT_EQ(Handles(above), std::vector<int32_t>{second});
+    EXPECT_EQ(Handles(below), std::vector<int32_t>{first});
+    EXPECT_TRUE(recorder_.handles.empty());  // the fixture's handler was replaced
+
+    GfVar none;
+    below.OnUncovered(-1, &none);  // reclaims the handler
+    below.soundHandles.PushBack(second);
+    GfxSystem::StopSound(second);
+    GfxSoundMixer::DrainFinished();
+    EXPECT_EQ(Handles(below), std::vector<int32_t>{first});
+    EXPECT_EQ(Handles(above), std::vector<int32_t>{second});
+}
+
+TEST_F(GfScenePlayingSounds, DestroyedSceneStopsItsSoundsAndIsToldNothingMore) {
+    int channel = -1;
+    int otherChannel = -1;
+    const int32_t handle = Play("tone.wav", &channel);
+    const int32_t other = Play("other.wav", &otherChannel);
+    ASSERT_NE(handle, 0);
+    ASSERT_NE(other, 0);
+    auto scene = std::make_unique<GfScene>();
+    scene->soundHandles.PushBack(handle);
+    scene->soundHandles.PushBack(other);
+    scene.reset();
+    GfxSoundMixer::DrainFinished();
+    EXPECT_EQ(Mix_Playing(channel), 0);
+    EXPECT_EQ(GfxSoundMixer::GetChannelHandle(channel), 0);
+    EXPECT_EQ(GfxSoundMixer::GetChannelHandle(otherChannel), 0);
+
+    // A sound ending later reaches the do-nothing handler, not the deleted scene.
+    const int32_t later = Play("later.wav", &channel);
+    ASSERT_NE(later, 0);
+    GfxSystem::StopSound(later);
+    GfxSoundMixer::DrainFinished();
+    EXPECT_TRUE(recorder_.handles.empty());
 }
