@@ -559,8 +559,12 @@ private:
             why_ = "no decimal-comma locale is installed and localedef is missing";
             return;
         }
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "gf_json_locale_XXXXXX").string();
+        std::error_code noTemp;
+        std::filesystem::path temp = std::filesystem::temp_directory_path(noTemp);
+        if (noTemp) {
+            temp = "/tmp";
+        }
+        std::string pattern = (temp / "gf_json_locale_XXXXXX").string();
         if (mkdtemp(&pattern[0]) == nullptr) {
             why_ = "no temporary folder for a locale: " + std::string(std::strerror(errno));
             return;
