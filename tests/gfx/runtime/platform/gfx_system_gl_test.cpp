@@ -196,6 +196,17 @@ TEST_F(GfxSystemWindow, WindowModeChangesResizeAndKeepTheStoredSize) {
     EXPECT_EQ(GfxGetSystemImpl()->settings.windowWidth, 400);
 }
 
+TEST_F(GfxSystemWindow, ExclusiveFullscreenStaysExclusiveAtStartUp) {
+    // Desktop fullscreen carries the exclusive bit too: start-up must not read an exclusive
+    // window as a desktop one, nor switch it.
+    Write("data/gfx.settings", "appName = PlatformTest\rwindowMode = fullscreen\r");
+    ASSERT_TRUE(GfxSystem::Create());
+    EXPECT_EQ(GfxSystem::Instance()->GetWindowMode(), 2);
+    Uint32 flags = SDL_GetWindowFlags(GfxGetSystemImpl()->window);
+    EXPECT_NE(flags & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_NE(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 TEST_F(GfxSystemWindow, FrameReadsBackBeforeTheSwap) {
     ASSERT_TRUE(GfxSystem::Create());
     GfxSystem* platform = GfxSystem::Instance();
