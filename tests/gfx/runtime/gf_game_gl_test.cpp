@@ -1,0 +1,200 @@
+// The scene manager inside the real loop and window: made at Init, fed by the default
+// listener, stepped and drawn every step (checked on the read-back frame), ended at Shutdown.
+#include "gfx/runtime/gf_game.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gfx/runtime/gf_application.h"
+#include "gfx/runtime/gf_frame_clock.h"
+#include "gfx/runtime/gf_scene.h"
+#include "gfx/runtime/gf_scene_creator.h"
+#include "gfx/runtime/gf_screen.h"
+#include "gfx/runtime/platform/gfx_system.h"
+#include "tests/gfx/runtime/sdl_leak_suppressions.h"
+
+namespace {
+
+std::vector<std::string> gLog;
+uint64_t gNow = 0;
+uint64_t FakeNow() {
+    return gNow;
+}
+
+constexpr int32_t kBackdropId = 201;  // fills the window red
+constexpr int32_t kPanelId = 202;     // fills the left half blue
+
+class PaintingScene : public GfScene {
+public:
+    explicit PaintingScene(int32_t id) : id(id) {}
+
+    void Init(GfSceneParams*) override { Add("init"); }
+    void Update() override { Add("tick"); }
+    void OnDestroy() override { Add("destroy"); }
+    void OnPointerDown(int32_t x, int32_t y, int32_t second) override {
+        Add("down " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(second));
+    }
+    void OnWheel(bool down) override { Add(down ? "wheel down" : "wheel up"); }
+    void Draw() override {
+        GfxSystem* platform = GfxSystem::Instance();
+        const GfVec2i size = GfGetScreenSize();
+        if (id == kBackdropId) {
+            platform->SetColor(GfColorRGBA(255, 0, 0, 255));
+            platform->FillRect(0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y));
+        } else {
+            platform->SetColor(GfColorRGBA(0, 0, 255, 255));
+            platform->FillRect(0.0f, 0.0f, static_cast<float>(size.x / 2),
+                               static_cast<float>(size.y));
+        }
+    }
+
+private:
+    void Add(const std::string& what) { gLog.push_back(std::to_string(id) + " " + what); }
+    int32_t id;
+};
+
+class PaintingCreator : public GfSceneCreator {
+public:
+    explicit PaintingCreator(int32_t id) : id(id) {}
+    GfScene* Create() override { return new PaintingScene(id); }
+    void DestroyScene(GfScene* scene) override { delete scene; }
+    int32_t GetSceneId() override { return id; }
+
+private:
+    int32_t id;
+};
+
+PaintingCreator gBackdropCreator(kBackdropId);
+PaintingCreator gPanelCreator(kPanelId);
+
+// Starts on the backdrop and reads each frame back before it is shown.
+class SceneApp : public GfApplication {
+public:
+    void OnInit() override { GfGame::Instance()->SwitchScene(kBackdropId); }
+    void AfterDraw() override {
+        GfxSystem::Instance()->ReadPixels(&frame, &frameWidth, &frameHeight);
+    }
+
+    // Red, green and blue of a pixel of the last frame, top row first.
+    std::vector<int> Pixel(int x, int y) const {
+        const size_t at =
+            (static_cast<size_t>(y) * static_cast<size_t>(frameWidth) + static_cast<size_t>(x)) * 4;
+        if (at + 2 >= frame.size()) {
+            return {};
+        }
+        return {frame[at], frame[at + 1], frame[at + 2]};
+    }
+
+    std::vector<uint8_t> frame;
+    int32_t frameWidth = 0;
+    int32_t frameHeight = 0;
+};
+
+void PushEvent(SDL_Event event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+class GfGameInTheLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/gf_game_gl_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        ASSERT_EQ(mkdir((dir_ + "/data").c_str(), 0755), 0);
+        std::ofstream(dir_ + "/data/gfx.settings")
+            << "appName = SceneTest\rwindowMode = default\rwindowWidth = 160\rwindowHeight = 120\r";
+        ASSERT_NE(getcwd(oldCwd_, sizeof(oldCwd_)), nullptr);
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        GfFrameClock::Instance().SetTimeSource(&FakeNow);
+        GfFrameClock::Instance().Reset();
+        gNow = 10000;
+        gLog.clear();
+    }
+    void TearDown() override {
+        GfFrameClock::Instance().SetTimeSource(nullptr);
+        GfFrameClock::Instance().Reset();
+        ASSERT_EQ(chdir(oldCwd_), 0);
+        std::string command = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    // One pass that is due for a step.
+    static void Step(SceneApp* app) {
+        gNow += 33;
+        ASSERT_TRUE(app->RunFrame(false));
+    }
+
+    std::string dir_;
+    char oldCwd_[4096] = {};
+};
+
+// The log since the last call.
+std::vector<std::string> Take() {
+    std::vector<std::string> taken = gLog;
+    gLog.clear();
+    return taken;
+}
+
+}  // namespace
+
+TEST_F(GfGameInTheLoop, RunsFromInitToShutdownAndDrawsTheVisibleScenes) {
+    SceneApp app;
+    ASSERT_TRUE(GfxSystem::Instance() != nullptr && GfxSystem::Instance()->IsStarted());
+    app.Init();
+    ASSERT_NE(GfGame::Instance(), nullptr);
+    EXPECT_EQ(GfxSystem::Instance()->GetEventListener(), GfDefaultEventListener::Instance());
+    EXPECT_EQ(GfGetScreenSize(), GfVec2i(GfxSystem::Instance()->GetWindowWidth(),
+                                         GfxSystem::Instance()->GetWindowHeight()));
+    EXPECT_NE(GfGetScreenCoordsConverter(), nullptr);
+    EXPECT_TRUE(gLog.empty());  // the switch waits for the first step
+
+    Step(&app);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"201 init", "201 tick"}));
+    ASSERT_EQ(app.frameWidth, GfGetScreenSize().x);
+    EXPECT_EQ(app.Pixel(20, 60), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(app.Pixel(140, 60), (std::vector<int>{255, 0, 0}));
+
+    // A press goes SDL, the default listener, the manager, the top scene's queue.
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_RIGHT;
+    press.button.x = 40;
+    press.button.y = 30;
+    PushEvent(press);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    PushEvent(wheel);
+    GfGame::Instance()->PushScene(kPanelId, true);
+    Step(&app);
+    // The wheel went straight through while polling; the press waited for the tick.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"201 wheel up", "201 down 40,30,1", "201 tick",
+                                                "202 init", "202 tick"}));
+    EXPECT_EQ(app.Pixel(20, 60), (std::vector<int>{0, 0, 255}));   // the panel on top
+    EXPECT_EQ(app.Pixel(140, 60), (std::vector<int>{255, 0, 0}));  // the backdrop under it
+
+    // With the stack emptied nothing is drawn: the frame stays cleared to black.
+    GfGame::Instance()->PopScene();
+    GfGame::Instance()->PopScene();
+    Step(&app);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"202 tick", "202 destroy", "201 destroy"}));
+    EXPECT_EQ(app.Pixel(20, 60), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(app.Pixel(140, 60), (std::vector<int>{0, 0, 0}));
+
+    GfGame::Instance()->SwitchScene(kBackdropId);
+    Step(&app);
+    Take();
+    app.Shutdown();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"201 destroy"}));
+    EXPECT_EQ(GfGame::Instance(), nullptr);
+    EXPECT_EQ(GfGetScreenCoordsConverter(), nullptr);
+}
