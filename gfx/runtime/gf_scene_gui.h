@@ -5,8 +5,9 @@
 
 #include "gfx/core/gf_vec2.h"
 
-// Covers the screen from its position with its size. The controls it will hold are not here
-// yet: with none, it takes no pointer event. The virtual hooks are the root control's own.
+// Covers the screen from its position with its size. It holds no child controls yet, so on
+// its own it takes no pointer event; its virtual hooks are those of a control, which a root
+// with behaviour of its own overrides.
 class GfSceneGUI {
 public:
     GfSceneGUI(const GfVec2& position, const GfVec2& size, int32_t alignH, int32_t alignV);
