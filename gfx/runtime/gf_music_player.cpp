@@ -53,6 +53,11 @@ GfApplicationModule MakeModule() {
     return module;
 }
 
+// The application creates, steps and deletes the player through its module table.
+struct MusicModuleInstaller {
+    MusicModuleInstaller() { GfApplication::InstallModule(GfMusicPlayer::Module()); }
+} gMusicModuleInstaller;
+
 }  // namespace
 
 bool GfMusicPlaylist::AddTrack(const char* path) {

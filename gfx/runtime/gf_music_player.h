@@ -35,8 +35,8 @@ public:
     static GfMusicPlayer* Instance();
     // Deletes the singleton with every playlist.
     static void Destroy();
-    // Create, Update of the singleton and Destroy, for GfApplication::InstallModule; install
-    // it after the scene manager's so the fades advance after the scenes' step.
+    // Create, Update of the singleton and Destroy: the application's module for the player,
+    // installed before main.
     static const GfApplicationModule* Module();
 
     // A new empty playlist, appended; no test for an existing one of the same name.

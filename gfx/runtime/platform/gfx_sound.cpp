@@ -19,9 +19,11 @@ GfSoundImpl::GfSoundImpl(const char* path) {
     GfString_c name("data/");
     name.Append(GfxSoundMixer::ResolvePath(path).c_str());
     std::printf("SOUND : %s\n", name.c_str());
-    // Without an open mixer the load fails with the mixer's own error text.
+    // The stream is closed here: the mixer leaves it open when it refuses a file whose format
+    // it does not know, or when it is not open. The chunk holds the decoded samples, not it.
     if (SDL_RWops* stream = SDL_RWFromFile(name.c_str(), "rb")) {
-        chunk_ = Mix_LoadWAV_RW(stream, 1);  // the mixer frees the stream
+        chunk_ = Mix_LoadWAV_RW(stream, 0);
+        SDL_RWclose(stream);
     }
     loaded_ = chunk_ != nullptr;
     if (!loaded_) {

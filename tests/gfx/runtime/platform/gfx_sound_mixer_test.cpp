@@ -277,6 +277,12 @@ TEST_F(GfxSoundMixerDummy, MusicRefusalsAndFailures) {
     GfxSoundMixer::PlayMusic("music:missing.wav", true, 0.0f);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading music...\nFailed to load music\n");
     EXPECT_FALSE(GfxSoundMixer::IsMusicPlaying());
+    std::ofstream(root_ / "data" / "music" / "words.ogg") << "not music, just words";
+    testing::internal::CaptureStdout();
+    GfxSoundMixer::PlayMusic("music:words.ogg", true, 0.0f);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading music...\nFailed to load music\n");
+    EXPECT_FALSE(GfxSoundMixer::IsMusicPlaying());
+    EXPECT_EQ(GfxSoundMixer::GetMusicName(), "");
     GfxSoundMixer::StopMusic(0.0f);  // nothing plays: nothing to do
     EXPECT_FALSE(GfxSoundMixer::IsMusicPlaying());
 }
