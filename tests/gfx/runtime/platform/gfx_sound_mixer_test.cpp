@@ -159,7 +159,7 @@ TEST_F(GfxSoundMixerDummy, LateReportAfterTheChannelWasReusedKeepsTheNewerPlay) 
     EXPECT_EQ(recorder_.handles[1], second);
 }
 
-TEST_F(GfxSoundMixerDummy, ReportsFromTheMixerThreadArriveInOrderUnderLoad) {
+TEST_F(GfxSoundMixerDummy, EveryPlayIsReportedOnceWhileTheMixerThreadEndsOthers) {
     // Many short plays ending on the mixer's thread while the main thread starts and stops
     // others: every started play is reported exactly once, with its own handle.
     GfSoundImpl* blip = Sound("blip.wav", 0.01);
