@@ -76,8 +76,6 @@ private:
     int32_t potWidth = 0;
     int32_t potHeight = 0;
     float scaleX = 1.0f;
-    float scaleY = 1.0f;
-    int32_t pixelFormat = 0x1908;  // GL_RGBA
-    int32_t pixelType = 0x1401;    // GL_UNSIGNED_BYTE
+    float scaleY = 1.0f;  // textures are always RGBA, unsigned bytes
     bool quiet = false;
 };

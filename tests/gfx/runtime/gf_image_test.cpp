@@ -10,6 +10,7 @@
 #include "gfx/runtime/platform/gfx_renderer.h"
 #include "gfx/runtime/platform/gfx_texture.h"
 #include "tests/gfx/runtime/gf_image_fixture.h"
+#include "tests/gfx/runtime/sdl_leak_suppressions.h"
 
 namespace {
 
