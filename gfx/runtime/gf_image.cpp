@@ -93,7 +93,9 @@ bool GfImageImpl::Load(const char* imagePath, int32_t depth) {
 }
 
 bool GfImageImpl::LoadPixels(const char* imagePath) {
-    if (imagePath == nullptr) {
+    // Images live on a renderer: without one (no window) nothing loads.
+    GfxRenderer* renderer = GfxRenderer::Current();
+    if (imagePath == nullptr || renderer == nullptr) {
         return false;
     }
     GfAssets* assets = GfAssets::Instance();
@@ -112,8 +114,7 @@ bool GfImageImpl::LoadPixels(const char* imagePath) {
         stream = CreateReadFile(resolved.c_str());
     }
 
-    GfxRenderer* renderer = GfxRenderer::Current();
-    bool withGl = renderer != nullptr && renderer->HasGl();
+    bool withGl = renderer->HasGl();
     int32_t maxSize = withGl ? GfxMaxTextureSize() : 16384;
     GfxDecodedImage decoded;
     if (!GfxDecodeImage(stream, displayName.c_str(), quiet, maxSize, &decoded)) {

@@ -17,6 +17,10 @@ void FreeImageHook(GfImage* image) {
     delete image;
 }
 
+// Wherever the platform is linked, GfAssets loads images through it; without a renderer
+// (no window) the loader gives null, as with no hook at all.
+[[maybe_unused]] const bool kImageHooksInstalled = (GfxInstallImageHooks(), true);
+
 int32_t FoldHorizontal(int32_t code) {
     return code >= 1 && code <= 3 ? code : 0;
 }

@@ -26,6 +26,7 @@ protected:
         ASSERT_EQ(SDL_Init(0), 0);
         renderer.reset(GfxRenderer::CreateRecording(64, 64));
         GfAssets::Create();
+        GfxInstallImageHooks();
     }
     void TearDown() override {
         GfAssets::Destroy();
@@ -135,6 +136,26 @@ TEST_F(GfImageLoading, DescriptionReplacesPixelsAndFillsLayers) {
     ASSERT_NE(image->GetSubImage(2), nullptr);
     EXPECT_EQ(image->GetSubImage(2)->GetWidth(), 3);
     EXPECT_EQ(image->GetSubImage(3), nullptr);
+}
+
+TEST_F(GfImageLoading, AssetCacheHoldsAReplacedImageUnderItsOwnName) {
+    ASSERT_TRUE(folder.WritePng("gui/tile.png", 4, 4, [](int, int) { return Solid(255, 0, 0); }));
+    ASSERT_TRUE(folder.WritePng("gui/other.png", 8, 2, [](int, int) { return Solid(0, 255, 0); }));
+    ASSERT_TRUE(folder.WriteText("gui/tile.meta.txt", "{ image other.png }"));
+    ASSERT_TRUE(GfAssets::Instance()->AddAlias("gui", "gui"));
+    GfImage* image = GfAssets::Instance()->GetImage("gui:tile.png");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 8);
+    EXPECT_EQ(GfAssets::Instance()->GetImage("gui/tile.png"), image);
+    EXPECT_EQ(GfAssets::Instance()->GetImage("gui/other.png")->GetWidth(), 8);
+    EXPECT_NE(GfAssets::Instance()->GetImage("gui/other.png"), image);
+}
+
+TEST_F(GfImageLoading, NothingLoadsWithoutARenderer) {
+    ASSERT_TRUE(folder.WritePng("a.png", 2, 2, [](int, int) { return Solid(1, 2, 3); }));
+    renderer.reset();
+    EXPECT_EQ(GfImageImpl::Create("a.png"), nullptr);
+    EXPECT_EQ(GfAssets::Instance()->GetImage("a.png"), nullptr);
 }
 
 TEST_F(GfImageLoading, DescriptionsThatFailOrLoopStillLoadTheImage) {
