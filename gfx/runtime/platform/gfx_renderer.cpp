@@ -64,13 +64,10 @@ int32_t BlendKey(int32_t mode) {
 
 }  // namespace
 
-GfxRenderer::GfxRenderer(int width, int height, bool withGl) : withGl_(withGl) {
-    (void)width;
-    (void)height;
-}
+GfxRenderer::GfxRenderer(bool withGl) : withGl_(withGl) {}
 
 GfxRenderer* GfxRenderer::Create(int width, int height) {
-    GfxRenderer* renderer = new (std::nothrow) GfxRenderer(width, height, true);
+    GfxRenderer* renderer = new (std::nothrow) GfxRenderer(true);
     if (renderer == nullptr) {
         return nullptr;
     }
@@ -84,7 +81,7 @@ GfxRenderer* GfxRenderer::Create(int width, int height) {
 }
 
 GfxRenderer* GfxRenderer::CreateRecording(int width, int height) {
-    GfxRenderer* renderer = new (std::nothrow) GfxRenderer(width, height, false);
+    GfxRenderer* renderer = new (std::nothrow) GfxRenderer(false);
     if (renderer == nullptr) {
         return nullptr;
     }

@@ -127,7 +127,7 @@ public:
     SdlShaders::ESShaderProgram* GetProgram(int32_t index) const;
 
 private:
-    GfxRenderer(int width, int height, bool withGl);
+    explicit GfxRenderer(bool withGl);
     bool InitGl();
     // Applies the blend function of a mode to GL when it differs from the one applied last.
     void ApplyBlend(int32_t mode);
