@@ -5,6 +5,9 @@
 #include "gfx/core/gf_assets.h"
 #include "gfx/korvu/korvu_context.h"
 #include "gfx/runtime/gf_frame_clock.h"
+#include "gfx/runtime/gf_game.h"
+#include "gfx/runtime/gf_music_player.h"
+#include "gfx/runtime/gf_screen.h"
 #include "gfx/runtime/platform/gfx_system.h"
 
 namespace {
@@ -27,8 +30,28 @@ ModuleTable& Modules() {
     return table;
 }
 
+// The scene manager, then the music player: named here rather than installed by static
+// objects, so a program linking the runtime as a static library always keeps both, and they
+// always run in this order, ahead of the installed modules.
+constexpr int32_t kEngineModuleCount = 2;
+const GfApplicationModule* EngineModule(int32_t index) {
+    return index == 0 ? GfGame::Module() : GfMusicPlayer::Module();
+}
+
+bool IsEngineModule(const GfApplicationModule* module) {
+    for (int32_t i = 0; i < kEngineModuleCount; ++i) {
+        if (EngineModule(i) == module) {
+            return true;
+        }
+    }
+    return false;
+}
+
 template <typename Call>
 void ForEachModule(Call call) {
+    for (int32_t i = 0; i < kEngineModuleCount; ++i) {
+        call(*EngineModule(i));
+    }
     ModuleTable& table = Modules();
     for (int32_t i = 0; i < table.count; ++i) {
         call(*table.modules[i]);
@@ -130,6 +153,7 @@ void GfApplication::Init() {
         // Unloading then halts every channel before it frees the sounds.
         assets->SetAudioUsed();
     }
+    GfInitScreen();
     ForEachModule([](const GfApplicationModule& m) {
         if (m.create != nullptr) {
             m.create();
@@ -153,6 +177,7 @@ void GfApplication::Shutdown() {
             m.destroy();
         }
     });
+    GfShutdownScreen();
     if (GfAssets* assets = GfAssets::Instance()) {
         assets->UnloadAll();
     }
@@ -190,6 +215,10 @@ bool GfApplication::InstallModule(const GfApplicationModule* module) {
     ModuleTable& table = Modules();
     if (module == nullptr) {
         return false;
+    }
+    // Always run, ahead of the table.
+    if (IsEngineModule(module)) {
+        return true;
     }
     for (int32_t i = 0; i < table.count; ++i) {
         if (table.modules[i] == module) {

@@ -5,9 +5,10 @@
 
 class GfEventListener;
 
-// An engine service that runs beside the loop (the scene manager, the music player). The
-// application creates the installed modules at Init, updates and draws them every step, and
-// destroys them at Shutdown, each time in installation order; a null entry is skipped.
+// An engine service that runs beside the loop. The application creates its modules at Init,
+// updates and draws them every step, and destroys them at Shutdown, each time in the same
+// order: the scene manager, the music player, then the installed modules in installation
+// order. A null entry is skipped.
 struct GfApplicationModule {
     void (*create)() = nullptr;
     void (*update)() = nullptr;
@@ -68,8 +69,8 @@ public:
 
     static GfApplication* Instance();
 
-    // Adds a module after those installed before; the same module twice has no effect. False
-    // when the table is full.
+    // Adds a module after those installed before; the same module twice, or one of the
+    // engine's own, has no effect. False when the table is full.
     static bool InstallModule(const GfApplicationModule* module);
     static void RemoveModule(const GfApplicationModule* module);
 

@@ -1,5 +1,5 @@
 // The scene manager: queued scene commands carried out in one place of the step, the visible
-// list, the timed events, and its place among the application's modules.
+// list, the timed events, and the module through which the application runs it.
 #include "gfx/runtime/gf_game.h"
 
 #include <cstdio>
@@ -9,7 +9,6 @@
 #include "gfx/runtime/gf_frame_clock.h"
 #include "gfx/runtime/gf_scene.h"
 #include "gfx/runtime/gf_scene_creator.h"
-#include "gfx/runtime/gf_screen.h"
 #include "gfx/runtime/platform/gfx_input.h"
 
 namespace {
@@ -23,7 +22,6 @@ void ResetKeyEdges() {
 }
 
 void CreateSceneModule() {
-    GfInitScreen();
     GfGame::Create();
 }
 
@@ -47,17 +45,7 @@ void ResumeSceneModule() {
 
 void DestroySceneModule() {
     GfGame::Destroy();
-    GfShutdownScreen();
 }
-
-const GfApplicationModule kSceneModule = {&CreateSceneModule,  &UpdateSceneModule,
-                                          &DrawSceneModule,    &ResumeSceneModule,
-                                          &DestroySceneModule, &gDefaultListener};
-
-// The application makes, steps, draws and ends the scene manager through its module table.
-struct SceneModuleInstaller {
-    SceneModuleInstaller() { GfApplication::InstallModule(&kSceneModule); }
-} gSceneModuleInstaller;
 
 }  // namespace
 
@@ -75,6 +63,13 @@ void GfGame::Destroy() {
 
 GfGame* GfGame::Instance() {
     return gGame;
+}
+
+const GfApplicationModule* GfGame::Module() {
+    static const GfApplicationModule module = {&CreateSceneModule,  &UpdateSceneModule,
+                                               &DrawSceneModule,    &ResumeSceneModule,
+                                               &DestroySceneModule, &gDefaultListener};
+    return &module;
 }
 
 GfGame::GfGame() {

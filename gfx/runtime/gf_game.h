@@ -14,6 +14,7 @@
 #include "gfx/runtime/gf_timer_task.h"
 
 class GfScene;
+struct GfApplicationModule;
 
 // Scenes are never stacked or removed directly: switch, push and pop are queued and carried
 // out in Update, after the top scene and the overlay scene have ticked, so a change asked for
@@ -44,6 +45,9 @@ public:
     static void Create();
     static void Destroy();
     static GfGame* Instance();
+    // Create, Update, Draw, OnResume and Destroy of the singleton, with the default listener:
+    // the application runs it first among its modules.
+    static const GfApplicationModule* Module();
 
     // Destroys every stacked scene top first (OnDestroy, then delete), then the overlay
     // scene and the timed events; queued commands are dropped.

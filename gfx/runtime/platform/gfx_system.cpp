@@ -314,14 +314,6 @@ void GfxSystem::RefreshView() {
     GfxAudioApplyPendingVolumes();
 }
 
-uint64_t GfxSystem::GetTicks() {
-    return SDL_GetTicks64();
-}
-
-void GfxSystem::Sleep(uint32_t ms) {
-    SDL_Delay(ms);
-}
-
 void GfxSystem::RequestQuit() {
     impl_->quitRequested = true;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "gfx/korvu/korvu_context.h"
@@ -226,4 +227,17 @@ TEST_F(GfApplicationLoop, ModulesInstallOnceInOrderAndTheTableIsBounded) {
     EXPECT_TRUE(app.RunFrame(false));
     app.Shutdown();
     GfApplication::RemoveModule(&modules[0]);
+}
+
+TEST_F(GfApplicationLoop, SceneManagerRunsWithoutTheProgramNamingIt) {
+    // This program never names the scene manager: the application must keep and start it
+    // anyway, its default listener taking the platform's events.
+    RecordingApp app;
+    app.Init();
+    GfEventListener* listener = GfxSystem::Instance()->GetEventListener();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_NE(std::string(typeid(*listener).name()).find("GfDefaultEventListener"),
+              std::string::npos)
+        << typeid(*listener).name();
+    app.Shutdown();
 }

@@ -14,6 +14,7 @@
 
 #include "gfx/runtime/gf_application.h"
 #include "gfx/runtime/gf_frame_clock.h"
+#include "gfx/runtime/gf_music_player.h"
 #include "gfx/runtime/gf_scene.h"
 #include "gfx/runtime/gf_scene_creator.h"
 #include "gfx/runtime/gf_screen.h"
@@ -37,7 +38,12 @@ public:
 
     void Init(GfSceneParams*) override { Add("init"); }
     void Update() override { Add("tick"); }
-    void OnDestroy() override { Add("destroy"); }
+    void OnDestroy() override {
+        Add("destroy");
+        if (logServices) {
+            gLog.push_back("services at destroy: " + Services());
+        }
+    }
     void OnPointerDown(int32_t x, int32_t y, int32_t second) override {
         Add("down " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(second));
     }
@@ -55,10 +61,19 @@ public:
         }
     }
 
+    // Which engine services exist, as "game music converter" with "-" for a missing one.
+    static std::string Services() {
+        return std::string(GfGame::Instance() != nullptr ? "game" : "-") + " " +
+               (GfMusicPlayer::Instance() != nullptr ? "music" : "-") + " " +
+               (GfGetScreenCoordsConverter() != nullptr ? "converter" : "-");
+    }
+    static bool logServices;
+
 private:
     void Add(const std::string& what) { gLog.push_back(std::to_string(id) + " " + what); }
     int32_t id;
 };
+bool PaintingScene::logServices = false;
 
 class PaintingCreator : public GfSceneCreator {
 public:
@@ -137,6 +152,15 @@ protected:
     char oldCwd_[4096] = {};
 };
 
+// An installed module runs after the engine's own at Init and Shutdown.
+GfApplicationModule MakeWatchingModule() {
+    GfApplicationModule module;
+    module.create = [] { gLog.push_back("module create: " + PaintingScene::Services()); };
+    module.destroy = [] { gLog.push_back("module destroy: " + PaintingScene::Services()); };
+    return module;
+}
+const GfApplicationModule gWatchingModule = MakeWatchingModule();
+
 // The log since the last call.
 std::vector<std::string> Take() {
     std::vector<std::string> taken = gLog;
@@ -197,4 +221,36 @@ TEST_F(GfGameInTheLoop, RunsFromInitToShutdownAndDrawsTheVisibleScenes) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"201 destroy"}));
     EXPECT_EQ(GfGame::Instance(), nullptr);
     EXPECT_EQ(GfGetScreenCoordsConverter(), nullptr);
+}
+
+TEST_F(GfGameInTheLoop, ServicesStartAndEndInAFixedOrder) {
+    ASSERT_TRUE(GfApplication::InstallModule(&gWatchingModule));
+    class WatchingApp : public SceneApp {
+    public:
+        void OnInit() override {
+            gLog.push_back("OnInit: " + PaintingScene::Services());
+            SceneApp::OnInit();
+        }
+        void OnShutdown() override { gLog.push_back("OnShutdown: " + PaintingScene::Services()); }
+    };
+    PaintingScene::logServices = true;
+    {
+        WatchingApp app;
+        EXPECT_EQ(PaintingScene::Services(), "- - -");
+        app.Init();
+        EXPECT_EQ(Take(), (std::vector<std::string>{"module create: game music converter",
+                                                    "OnInit: game music converter"}));
+        Step(&app);
+        Take();
+        app.Shutdown();
+        // The scene manager ends first, then the music player; the converter goes after every
+        // module.
+        const std::vector<std::string> expected = {
+            "OnShutdown: game music converter", "201 destroy",
+            "services at destroy: game music converter", "module destroy: - - converter"};
+        EXPECT_EQ(Take(), expected);
+        EXPECT_EQ(PaintingScene::Services(), "- - -");
+    }
+    PaintingScene::logServices = false;
+    GfApplication::RemoveModule(&gWatchingModule);
 }
