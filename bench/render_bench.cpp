@@ -213,6 +213,38 @@ void SdlFrame(SdlSide& side, const Scene& scene) {
     SDL_RenderPresent(side.renderer);
 }
 
+// The strongest use of SDL's renderer: one SDL_RenderGeometry call per texture.
+void SdlBatchedFrame(SdlSide& side, const Scene& scene) {
+    SDL_SetRenderDrawColor(side.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(side.renderer);
+    size_t i = 0;
+    while (i < scene.quads.size()) {
+        int texture = scene.quads[i].texture;
+        side.vertices.clear();
+        side.indices.clear();
+        for (; i < scene.quads.size() && scene.quads[i].texture == texture; ++i) {
+            const Quad& q = scene.quads[i];
+            SDL_Color c = {q.color.r, q.color.g, q.color.b, q.color.a};
+            int base = static_cast<int>(side.vertices.size());
+            side.vertices.push_back({{q.x, q.y}, c, {0.0f, 0.0f}});
+            side.vertices.push_back({{q.x + q.size, q.y}, c, {1.0f, 0.0f}});
+            side.vertices.push_back({{q.x + q.size, q.y + q.size}, c, {1.0f, 1.0f}});
+            side.vertices.push_back({{q.x, q.y + q.size}, c, {0.0f, 1.0f}});
+            for (int offset : {0, 2, 1, 3, 2, 0}) {
+                side.indices.push_back(base + offset);
+            }
+        }
+        SDL_RenderGeometry(side.renderer, side.textures[static_cast<size_t>(texture)],
+                           side.vertices.data(), static_cast<int>(side.vertices.size()),
+                           side.indices.data(), static_cast<int>(side.indices.size()));
+    }
+    for (const LineShape& l : scene.lines) {
+        SDL_SetRenderDrawColor(side.renderer, l.color.r, l.color.g, l.color.b, l.color.a);
+        SDL_RenderDrawLineF(side.renderer, l.x1, l.y1, l.x2, l.y2);
+    }
+    SDL_RenderPresent(side.renderer);
+}
+
 void BM_DrawListFrame(benchmark::State& state) {
     const Scene& scene = TheScene();
     SDL_GL_MakeCurrent(gOurs->window, gOurs->context);
@@ -245,8 +277,19 @@ void BM_SdlRenderGeometryFrame(benchmark::State& state) {
     }
 }
 
+void BM_SdlRenderGeometryPerTextureFrame(benchmark::State& state) {
+    const Scene& scene = TheScene();
+    for (int i = 0; i < 30; ++i) {
+        SdlBatchedFrame(*gSdl, scene);
+    }
+    for (auto _ : state) {
+        SdlBatchedFrame(*gSdl, scene);
+    }
+}
+
 BENCHMARK(BM_DrawListFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_SdlRenderGeometryFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SdlRenderGeometryPerTextureFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Keeps the CPU time per iteration of each run, to print the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -326,10 +369,12 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double our = reporter.cpuPerFrame["BM_DrawListFrame"];
-    double peer = reporter.cpuPerFrame["BM_SdlRenderGeometryFrame"];
-    if (our > 0 && peer > 0) {
-        std::printf("CPU time per frame, ours / SDL_RenderGeometry: %.3f (%.3f ms / %.3f ms)\n",
-                    our / peer, our, peer);
+    for (const char* peer : {"BM_SdlRenderGeometryFrame", "BM_SdlRenderGeometryPerTextureFrame"}) {
+        double theirs = reporter.cpuPerFrame[peer];
+        if (our > 0 && theirs > 0) {
+            std::printf("CPU time per frame, ours / %s: %.3f (%.3f ms / %.3f ms)\n", peer + 3,
+                        our / theirs, our, theirs);
+        }
     }
     ours.textures.clear();
     delete ours.renderer;
