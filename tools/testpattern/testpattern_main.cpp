@@ -15,6 +15,7 @@
 
 #include "gfx/runtime/gf_application.h"
 #include "gfx/runtime/platform/gfx_system.h"
+#include "tools/testpattern/pattern.h"
 
 namespace {
 
@@ -22,32 +23,6 @@ struct Options {
     long frames = 0;  // 0: until closed
     std::string screenshot;
 };
-
-// Seven bars of the classic colours above a grey ramp and a frame around the whole.
-void DrawPattern(GfxSystem* gfx) {
-    const float w = static_cast<float>(gfx->GetWindowWidth());
-    const float h = static_cast<float>(gfx->GetWindowHeight());
-    static const GfColorRGBA kBars[] = {
-        {255, 255, 255, 255}, {255, 255, 0, 255}, {0, 255, 255, 255}, {0, 255, 0, 255},
-        {255, 0, 255, 255},   {255, 0, 0, 255},   {0, 0, 255, 255},
-    };
-    const int barCount = static_cast<int>(sizeof(kBars) / sizeof(kBars[0]));
-    const float barWidth = w / static_cast<float>(barCount);
-    for (int i = 0; i < barCount; ++i) {
-        gfx->SetColor(kBars[i]);
-        gfx->FillRect(barWidth * static_cast<float>(i), 0.0f, barWidth, h * 0.66f);
-    }
-    const int steps = 8;
-    const float stepWidth = w / static_cast<float>(steps);
-    for (int i = 0; i < steps; ++i) {
-        uint8_t grey = static_cast<uint8_t>(i * 255 / (steps - 1));
-        gfx->SetColor(GfColorRGBA(grey, grey, grey, 255));
-        gfx->FillRect(stepWidth * static_cast<float>(i), h * 0.66f, stepWidth, h * 0.34f);
-    }
-    gfx->SetColor(GfColorRGBA(255, 128, 0, 255));
-    gfx->DrawRect(0.5f, 0.5f, w - 1.0f, h - 1.0f);
-    gfx->SetColor(GfColorRGBA(255, 255, 255, 255));
-}
 
 bool SavePng(const std::string& path, std::vector<uint8_t>& rgba, int32_t width, int32_t height) {
     // Bytes R, G, B, A in memory.
@@ -69,7 +44,7 @@ public:
 
     void AfterDraw() override {
         GfxSystem* gfx = GfxSystem::Instance();
-        DrawPattern(gfx);
+        DrawTestPattern(gfx);
         ++framesDrawn_;
         const bool last = options_.frames > 0 && framesDrawn_ >= options_.frames;
         if (last && !options_.screenshot.empty()) {
@@ -123,7 +98,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     TestPatternApp app(options);
-    if (!app.Run()) {
+    const bool ran = app.Run();
+    ReleaseTestPattern();
+    if (!ran) {
         return 1;
     }
     return app.Failed() ? 1 : 0;
