@@ -157,12 +157,27 @@ bool GfxSystem::Startup() {
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    impl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   impl.settings.windowWidth, impl.settings.windowHeight,
-                                   WindowFlagsFor(impl.settings.windowMode));
+    // SDL reports a desktop-fullscreen window at the desktop's size at once, but where no window
+    // manager carries the request out (a bare X server) the window keeps the size it was made
+    // with, and the frame would fill only part of what the engine draws and reads back. So it
+    // is made at the desktop's size, and keeps the settings' size for when it goes windowed.
+    GfVec2i createSize(impl.settings.windowWidth, impl.settings.windowHeight);
+    const bool desktopFullscreen = impl.settings.windowMode == 1;
+    if (desktopFullscreen) {
+        const GfVec2i desktop = GetDesktopSize();
+        if (desktop.x > 0 && desktop.y > 0) {
+            createSize = desktop;
+        }
+    }
+    impl.window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         createSize.x, createSize.y, WindowFlagsFor(impl.settings.windowMode));
     if (impl.window == nullptr) {
         std::printf("Failed to create window : %s\n", SDL_GetError());
         return false;
+    }
+    if (desktopFullscreen) {
+        SDL_SetWindowSize(impl.window, impl.settings.windowWidth, impl.settings.windowHeight);
     }
     impl.context = SDL_GL_CreateContext(impl.window);
     if (impl.context == nullptr) {
@@ -255,11 +270,24 @@ bool GfxSystem::SetWindowMode(int32_t mode, const GfVec2i& size) {
         return false;
     }
     bool switched = true;
-    if (WindowModeOf(impl.window) != mode) {
+    const int32_t present = WindowModeOf(impl.window);
+    if (present != mode) {
+        if (present == 0) {
+            // As at start-up: without a window manager only a window already at the desktop's
+            // size fills it.
+            const GfVec2i desktop = GetDesktopSize();
+            if (desktop.x > 0 && desktop.y > 0) {
+                SDL_SetWindowSize(impl.window, desktop.x, desktop.y);
+            }
+        }
         // Exclusive fullscreen exists only at creation; at run time every fullscreen mode is
         // the desktop one.
         switched = SDL_SetWindowFullscreen(impl.window,
                                            mode != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+        if (switched && mode == 0) {
+            // Nor does anyone then give the window its windowed size back.
+            SDL_SetWindowSize(impl.window, impl.settings.windowWidth, impl.settings.windowHeight);
+        }
     }
     impl.settings.windowMode = mode;
     if (size.x != 0 || size.y != 0) {

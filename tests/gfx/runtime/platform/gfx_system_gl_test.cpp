@@ -66,6 +66,29 @@ protected:
     char oldCwd_[4096] = {};
 };
 
+// Fills the whole window and expects its four corners filled on the frame read back.
+void ExpectFullWindowFill(GfxSystem* platform, const GfVec2i& size) {
+    EXPECT_EQ(platform->GetWindowWidth(), size.x);
+    EXPECT_EQ(platform->GetWindowHeight(), size.y);
+    ASSERT_TRUE(platform->BeginFrame(GfColorRGBA(0, 0, 0, 255)));
+    platform->SetColor(GfColorRGBA(10, 200, 30, 255));
+    platform->FillRect(0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y));
+    std::vector<uint8_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(platform->ReadPixels(&pixels, &width, &height));
+    ASSERT_EQ(width, size.x);
+    ASSERT_EQ(height, size.y);
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (size_t at : {size_t{0}, row - 4, pixels.size() - row, pixels.size() - 4}) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(pixels[at], 10);
+        EXPECT_EQ(pixels[at + 1], 200);
+        EXPECT_EQ(pixels[at + 2], 30);
+    }
+    platform->Present();
+}
+
 }  // namespace
 
 TEST_F(GfxSystemWindow, StartsInARealWindowAndShutsDownCleanly) {
@@ -205,6 +228,43 @@ TEST_F(GfxSystemWindow, ExclusiveFullscreenStaysExclusiveAtStartUp) {
     Uint32 flags = SDL_GetWindowFlags(GfxGetSystemImpl()->window);
     EXPECT_NE(flags & SDL_WINDOW_FULLSCREEN, 0u);
     EXPECT_NE(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+TEST_F(GfxSystemWindow, DesktopFullscreenFrameCoversTheWholeDesktop) {
+    // A bare X server has no window manager to carry out the fullscreen request.
+    Write("data/gfx.settings",
+          "appName = PlatformTest\rwindowMode = fullscreenWindow\rwindowWidth = 320\r"
+          "windowHeight = 240\r");
+    ASSERT_TRUE(GfxSystem::Create());
+    GfxSystem* platform = GfxSystem::Instance();
+    const GfVec2i desktop = platform->GetDesktopSize();
+    ASSERT_GT(desktop.x, 320);
+    EXPECT_EQ(platform->GetWindowWidth(), desktop.x);
+    EXPECT_EQ(platform->GetWindowHeight(), desktop.y);
+
+    // The corners of a full-window fill read back filled: the drawable is as large as the
+    // engine believes, not the settings' size.
+    ExpectFullWindowFill(platform, desktop);
+    // Going windowed returns to the settings' size.
+    EXPECT_TRUE(platform->SetWindowMode(0, GfVec2i(0, 0)));
+    for (int i = 0; i < 50 && platform->GetWindowWidth() != 320; ++i) {
+        platform->PollEvents();
+        SDL_Delay(10);
+        platform->RefreshView();
+    }
+    EXPECT_EQ(platform->GetWindowWidth(), 320);
+    EXPECT_EQ(platform->GetWindowHeight(), 240);
+    ExpectFullWindowFill(platform, GfVec2i(320, 240));
+
+    // And fullscreen again, switched at run time, covers the desktop as well.
+    EXPECT_TRUE(platform->SetWindowMode(1, GfVec2i(0, 0)));
+    for (int i = 0; i < 50 && platform->GetWindowWidth() != desktop.x; ++i) {
+        platform->PollEvents();
+        SDL_Delay(10);
+        platform->RefreshView();
+    }
+    ExpectFullWindowFill(platform, desktop);
+    EXPECT_EQ(GfxGetSystemImpl()->settings.windowWidth, 320);
 }
 
 TEST_F(GfxSystemWindow, FrameReadsBackBeforeTheSwap) {
