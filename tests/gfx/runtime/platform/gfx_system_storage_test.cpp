@@ -2,9 +2,11 @@
 #include "gfx/runtime/platform/gfx_system_storage.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -100,6 +102,28 @@ TEST_F(GfxStorageFile, FailedSaveLeavesThePreviousBlockWhole) {
     std::vector<unsigned char> fresh(2076, 0xff);
     EXPECT_FALSE(GfxSaveStorageFile(path_.c_str(), fresh.data(), 2076));
     EXPECT_EQ(Contents(), before);
+}
+
+TEST_F(GfxStorageFile, WriteThatFailsPartWayLeavesThePreviousBlockWhole) {
+    std::vector<unsigned char> old = Pattern(116);
+    ASSERT_TRUE(GfxSaveStorageFile(path_.c_str(), old.data(), 116));
+    const std::string before = Contents();
+
+    // A file size limit below the block makes the writes stop part-way, as a full disk does.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::vector<unsigned char> fresh = Pattern(2076);
+    const bool wrote = GfxSaveStorageFile(path_.c_str(), fresh.data(), 2076);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(Contents(), before);
+    EXPECT_NE(access((path_ + ".tmp").c_str(), F_OK), 0);
 }
 
 TEST(GfxStoragePath, PreferenceFolderOrWorkingDirectoryNeverTheRoot) {
