@@ -13,6 +13,7 @@
 #include "gfx/runtime/gf_screen.h"
 #include "gfx/runtime/platform/gfx_system.h"
 #include "tests/gfx/runtime/platform/gfx_sound_fixture.h"
+#include "tests/gfx/runtime/sdl_leak_suppressions.h"
 
 namespace {
 
