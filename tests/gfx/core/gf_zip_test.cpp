@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -408,6 +410,76 @@ TEST_F(GfZipArchiveTest, BadMembersFailAloneAndTheRestStillReads) {
     GfRef<GfFile_r> empty = zip.OpenEntry(zip.FindEntry("empty.txt"));
     ASSERT_TRUE(empty) << "an empty stored member is an empty window";
     EXPECT_EQ(empty->GetSize(), 0);
+}
+
+// A deflated member of `size` zero bytes, made a piece at a time so that no buffer of the
+// member's size is needed; its sizes and CRC-32 are all true.
+Member DeflatedZeros(const std::string& name, uint32_t size) {
+    Member m;
+    m.name = name;
+    m.method = 8;
+    m.setPayload = m.setSizes = m.setCrc = true;
+    m.uncompressedSize = size;
+    const std::string zeros(1 << 20, '\0');
+    z_stream zs;
+    std::memset(&zs, 0, sizeof zs);
+    EXPECT_EQ(deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    char out[1 << 16];
+    uint32_t left = size;
+    int flush = Z_NO_FLUSH;
+    do {
+        const uInt piece = static_cast<uInt>(left < zeros.size() ? left : zeros.size());
+        left -= piece;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(zeros.data()), piece);
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        zs.avail_in = piece;
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(out);
+            zs.avail_out = sizeof out;
+            deflate(&zs, flush);
+            m.payload.append(out, sizeof out - zs.avail_out);
+        } while (zs.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&zs);
+    m.compressedSize = static_cast<uint32_t>(m.payload.size());
+    m.crc = static_cast<uint32_t>(crc);
+    return m;
+}
+
+TEST_F(GfZipArchiveTest, RefusesAWholeMemberLargerThanTheCap) {
+    // Both members are sound; only the size tells them apart.
+    const uint32_t under = (3u << 20) + 5;
+    GfZipArchive zip;
+    ASSERT_TRUE(OpenBytes(zip, BuildZip({DeflatedZeros("under.z", under),
+                                         DeflatedZeros("over.z", GfZipArchive::kMaxMemberBytes + 1),
+                                         Stored("after.txt", "after")})));
+    EXPECT_EQ(ReadEntry(zip, zip.FindEntry("under.z")), std::string(under, '\0'));
+    EXPECT_FALSE(zip.OpenEntry(zip.FindEntry("over.z")));
+    // Room enough for the whole member: the size alone refuses it (the pages stay untouched).
+    std::unique_ptr<uint8_t[]> room(new uint8_t[GfZipArchive::kMaxMemberBytes + 1]);
+    EXPECT_FALSE(
+        zip.Extract(zip.FindEntry("over.z"), room.get(), GfZipArchive::kMaxMemberBytes + 1));
+    EXPECT_EQ(ReadEntry(zip, zip.FindEntry("after.txt")), "after");
+}
+
+TEST_F(GfZipArchiveTest, RefusesAnArchiveFileTooLargeForItsOffsets) {
+    // Offsets are 32-bit: a file past 2 GiB is refused, also one whose size would wrap to a
+    // small one. The files are sparse: the members are whole, the tail is never read.
+    const std::string bytes = BuildZip({Stored("a.txt", "alpha")});
+    for (const uint64_t size : {(uint64_t{1} << 31), (uint64_t{1} << 32) + bytes.size()}) {
+        SCOPED_TRACE(size);
+        WriteFile(At("big.zip"), bytes);
+        std::filesystem::resize_file(At("big.zip"), size);
+        GfZipArchive zip;
+        EXPECT_FALSE(zip.Open(At("big.zip").c_str()));
+        EXPECT_EQ(zip.FindEntry("a.txt"), -1);
+    }
+    std::filesystem::resize_file(At("big.zip"), (uint64_t{1} << 31) - 1);
+    GfZipArchive largest;
+    EXPECT_TRUE(largest.Open(At("big.zip").c_str())) << "the largest addressable file opens";
+    EXPECT_EQ(ReadEntry(largest, largest.FindEntry("a.txt")), "alpha");
 }
 
 TEST_F(GfZipArchiveTest, ExtractNeedsRoomForTheWholeMember) {
