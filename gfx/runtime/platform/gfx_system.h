@@ -64,8 +64,9 @@ public:
     // ("fullscreen", which becomes desktop fullscreen when switched to at run time).
     int32_t GetWindowMode() const;
     static bool IsDefaultWindowMode(int32_t mode) { return mode == 0; }
-    // Switches the fullscreen state when it differs, stores the mode and, unless size is
-    // (0, 0), the size (resizing the window in mode 0). False when a needed switch failed.
+    // Switches the fullscreen state when it differs (a window leaving fullscreen gets the
+    // stored size back), stores the mode and, unless size is (0, 0), the size (resizing the
+    // window in mode 0). False when a needed switch failed.
     bool SetWindowMode(int32_t mode, const GfVec2i& size);
 
     // The locale for "locale" in any ASCII case; an empty string for any other name.
