@@ -284,8 +284,10 @@ bool GfxSystem::SetWindowMode(int32_t mode, const GfVec2i& size) {
         // the desktop one.
         switched = SDL_SetWindowFullscreen(impl.window,
                                            mode != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
-        if (switched && mode == 0) {
-            // Nor does anyone then give the window its windowed size back.
+        // Nor does anyone then give a windowed window its size back: neither one that left
+        // fullscreen nor one whose switch to it failed.
+        const bool nowWindowed = mode == 0 ? switched : (!switched && present == 0);
+        if (nowWindowed) {
             SDL_SetWindowSize(impl.window, impl.settings.windowWidth, impl.settings.windowHeight);
         }
     }
