@@ -143,7 +143,8 @@ int GfLocaleStrings::OnJsonEvent(void* userData, GfJsonEvent type, const GfJsonV
 
 void GfLocaleStrings::OnKey(const char* data, size_t length) {
     if (length > static_cast<size_t>(kMaxKeyBytes)) {
-        // Cut, it could name another key; its string must not fall to the key before either.
+        // Ignored, not cut: a cut key could name another one. Nor may its string fall to the
+        // key before it.
         lastKey[0] = '\0';
         valueTaken = true;
         return;

@@ -1,3 +1,4 @@
+// Tests of the asset manager: aliases, archive members before plain files, caches and unloading.
 #include "gfx/core/gf_assets.h"
 
 #include <gtest/gtest.h>

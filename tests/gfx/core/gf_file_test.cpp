@@ -1,3 +1,4 @@
+// Tests of the platform files: the "data/" path rule, long paths, seeks, whole and failed writes.
 #include "gfx/core/gf_file.h"
 
 #include <gtest/gtest.h>

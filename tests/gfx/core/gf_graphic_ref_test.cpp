@@ -1,3 +1,4 @@
+// Tests of GfGraphicRef: a clip for a ".act" path, an image for any other.
 #include "gfx/core/gf_graphic_ref.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the brace-group parser and of what an image description asks for.
 #include "gfx/core/gf_image_desc.h"
 
 #include <map>

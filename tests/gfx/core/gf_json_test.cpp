@@ -1,3 +1,4 @@
+// Tests of the JSON push parser: events, error codes, comments, numbers, depth and memory.
 #include "gfx/core/gf_json.h"
 
 #include <gtest/gtest.h>

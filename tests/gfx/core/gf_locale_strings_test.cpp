@@ -1,3 +1,4 @@
+// Tests of the localised text table over real files: key rules, overrides, reloads and bounds.
 #include "gfx/core/gf_locale_strings.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of GfNormalizePath: tokens joined to a base, ".." dropping one, and the length bound.
 #include "gfx/core/gf_normalize_path.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the read streams: files, windows and memory read, seek and keep positions alike.
 #include "gfx/core/gf_read_stream.h"
 
 #include <gtest/gtest.h>

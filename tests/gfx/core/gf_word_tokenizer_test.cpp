@@ -1,3 +1,4 @@
+// Tests of the word tokenizer: which bytes join and split tokens, long runs, peeking.
 #include "gfx/core/gf_word_tokenizer.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the ZIP reader over Info-ZIP archives and hand-built ones with every field set wrong.
 #include "gfx/core/gf_zip.h"
 
 #include <gtest/gtest.h>
