@@ -1,7 +1,11 @@
 // Tests of the word tokenizer: which bytes join and split tokens, long runs, peeking.
 #include "gfx/core/gf_word_tokenizer.h"
 
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,75 @@ TEST(GfStringTokenizer, ClassifiesEveryByteByValue) {
         // A set holding the byte (high bytes too) makes it a token character.
         const char set[] = {static_cast<char>(b), '\0'};
         EXPECT_EQ(ReadAll(text, set).size(), 1u) << "byte " << b << " in the set";
+    }
+}
+
+// Puts LC_CTYPE in a Latin-1 locale while it lives, where the C library counts bytes such as
+// 0xE9 as letters. An installed one is used when there is one; otherwise one is built with
+// localedef into a temporary folder that LOCPATH points at.
+class Latin1Letters {
+public:
+    Latin1Letters() : old_(std::setlocale(LC_CTYPE, nullptr)) {
+        for (const char* name : {"de_DE.ISO-8859-1", "de_DE.iso88591", "en_US.ISO-8859-1"}) {
+            if (Use(name)) {
+                return;
+            }
+        }
+        char pattern[] = "/tmp/gf_tokenizer_locale_XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            return;
+        }
+        folder_ = pattern;
+        const std::string command =
+            "localedef -i de_DE -f ISO-8859-1 '" + folder_ + "/de_DE.ISO-8859-1' >/dev/null 2>&1";
+        // localedef may exit non-zero over mere warnings; whether setlocale takes it decides.
+        static_cast<void>(std::system(command.c_str()));
+        const char* oldPath = std::getenv("LOCPATH");
+        oldPath_ = oldPath != nullptr ? oldPath : "";
+        hadPath_ = oldPath != nullptr;
+        setenv("LOCPATH", folder_.c_str(), 1);
+        Use("de_DE.ISO-8859-1");
+    }
+    ~Latin1Letters() {
+        std::setlocale(LC_CTYPE, old_.c_str());
+        if (!folder_.empty()) {
+            if (hadPath_) {
+                setenv("LOCPATH", oldPath_.c_str(), 1);
+            } else {
+                unsetenv("LOCPATH");
+            }
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
+        }
+    }
+    Latin1Letters(const Latin1Letters&) = delete;
+    Latin1Letters& operator=(const Latin1Letters&) = delete;
+
+    bool Active() const { return active_; }
+
+private:
+    bool Use(const char* name) {
+        active_ = std::setlocale(LC_CTYPE, name) != nullptr && std::isalpha(0xE9) != 0;
+        return active_;
+    }
+
+    std::string old_;
+    std::string oldPath_;
+    bool hadPath_ = false;
+    std::string folder_;
+    bool active_ = false;
+};
+
+// Level and settings files read the same whatever locale the player runs the game in.
+TEST(GfStringTokenizer, ClassesIgnoreTheProcessLocale) {
+    Latin1Letters latin1;
+    if (!latin1.Active()) {
+        GTEST_SKIP() << "no Latin-1 locale is installed and localedef could not build one";
+    }
+    EXPECT_EQ(ReadAll("caf\xE9s \xC0-1", ""), (Tokens{"caf", "s", "-1"}));
+    for (int b = 0x80; b < 256; ++b) {
+        const char text[] = {'a', static_cast<char>(b), 'a', '\0'};
+        EXPECT_EQ(ReadAll(text, "").size(), 2u) << "byte " << b;
     }
 }
 
