@@ -222,16 +222,40 @@ void GfxRenderer::CommitScratch() {
     if (scratch_.GetVertexCount() == 0) {
         return;  // an empty primitive would only block merges near the origin
     }
-    GfxBatch* batch = batches_.Acquire(primitiveKind_, scratchMaterial_, scratch_.GetBounds(),
-                                       scratch_.GetVertexCount());
+    // The merge rule compares the pixels primitives may light. A quad lights pixel centres
+    // inside its corners; a line also lights pixels whose centre lies up to half a pixel
+    // beyond, so its bounds grow by a whole pixel, leaving room for how drivers round.
+    GfRect bounds = scratch_.GetBounds();
+    if (primitiveKind_ == 1) {
+        bounds = GfRect(bounds.x - 1.0f, bounds.y - 1.0f, bounds.w + 2.0f, bounds.h + 2.0f);
+    }
+    GfxBatch* batch =
+        batches_.Acquire(primitiveKind_, scratchMaterial_, bounds, scratch_.GetVertexCount());
     if (batch == nullptr || !batch->buffer.Append(scratch_)) {
         return;
     }
     if (batch->empty) {
-        batch->bounds = scratch_.GetBounds();
+        batch->bounds = bounds;
         batch->empty = false;
     } else {
-        batch->bounds.SetUnion(batch->bounds, scratch_.GetBounds());
+        batch->bounds.SetUnion(batch->bounds, bounds);
+    }
+}
+
+void GfxRenderer::ReleaseImage(const GfImageImpl* image) {
+    if (image == nullptr) {
+        return;
+    }
+    bool drawn = primitiveOpen_ && texture_ == image;
+    if (drawn) {
+        EndPrimitive();
+        texture_ = nullptr;
+    }
+    for (int32_t i = 0; i < batches_.GetActiveCount() && !drawn; ++i) {
+        drawn = batches_.GetActive(i)->material.texture == image;
+    }
+    if (drawn) {
+        FlushBatches();
     }
 }
 

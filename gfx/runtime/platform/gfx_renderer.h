@@ -91,6 +91,9 @@ public:
                  const GfColorRGBA& color2);
     void EndPrimitive();
     bool IsPrimitiveOpen() const { return primitiveOpen_; }
+    // An image is about to go: batches waiting to draw it are drawn now, while it exists,
+    // and a primitive open on it is closed, so nothing reads it after it is freed.
+    void ReleaseImage(const GfImageImpl* image);
 
     // --- Immediate drawing: one primitive each ---
     void FillRect(float x, float y, float w, float h);

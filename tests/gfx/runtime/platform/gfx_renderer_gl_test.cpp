@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "gfx/core/gf_assets.h"
 #include "gfx/core/gf_random.h"
 #include "gfx/runtime/gf_image.h"
 #include "gfx/runtime/platform/gfx_shaders.h"
@@ -200,6 +201,67 @@ TEST_F(GfxRendererPixels, BatchingNeverChangesThePicture) {
         << "first difference at pixel " << difference;
 }
 
+// A line lights pixels up to half a pixel beyond its end points, so one drawn just outside a
+// quad drawn before it shares pixels with that quad and must stay after it.
+TEST_F(GfxRendererPixels, LineJustOutsideAnEarlierQuadStaysAboveIt) {
+    const GfColorRGBA red(255, 0, 0, 255);
+    struct Case {
+        const char* name;
+        float x1, y1, x2, y2;  // the second line
+        int probeX, probeY;    // a pixel it lights inside the quad
+    };
+    // The quad covers (20.4, 20.4) to (100, 100).
+    const Case cases[] = {
+        {"above the top edge", 30.0f, 20.2f, 90.0f, 20.2f, 50, 20},
+        {"left of the left edge", 20.2f, 30.0f, 20.2f, 90.0f, 20, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](bool flushEach) {
+            renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+            auto line = [&](float x1, float y1, float x2, float y2) {
+                renderer->BeginPrimitive(nullptr, 1);
+                renderer->AddLine(x1, y1, x2, y2, red, red);
+                renderer->EndPrimitive();
+            };
+            line(110.5f, 110.5f, 120.5f, 120.5f);  // an earlier line batch to merge into
+            if (flushEach) {
+                renderer->FlushBatches();
+            }
+            renderer->SetColor(GfColorRGBA(0, 255, 0, 255));
+            renderer->FillRect(20.4f, 20.4f, 79.6f, 79.6f);
+            if (flushEach) {
+                renderer->FlushBatches();
+            }
+            line(c.x1, c.y1, c.x2, c.y2);
+            return Frame();
+        };
+        std::vector<uint8_t> batched = draw(false);
+        std::vector<uint8_t> single = draw(true);
+        ASSERT_TRUE(GfxNear(At(single, c.probeX, c.probeY), 255, 0, 0))
+            << At(single, c.probeX, c.probeY);
+        int difference = -1;
+        EXPECT_TRUE(SameRgb(batched, single, &difference))
+            << "first difference at pixel " << difference;
+    }
+}
+
+// A texture destroyed while batches that draw it wait for the flush: they are drawn first.
+TEST_F(GfxRendererPixels, ImageDestroyedBeforeTheFlushIsStillDrawn) {
+    renderer->SetSmoothing(false);
+    std::unique_ptr<GfImageImpl> image =
+        Image("gone.png", 4, 4, [](int, int) { return GfColorRGBA(250, 120, 10, 255); });
+    ASSERT_NE(image, nullptr);
+    renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+    renderer->SetColor(GfColorRGBA(255, 255, 255, 255));
+    renderer->DrawImage(image.get(), 0, 0, 32, 32);
+    image.reset();
+    renderer->FillRect(64, 64, 8, 8);
+    std::vector<uint8_t> frame = Frame();
+    EXPECT_TRUE(GfxNear(At(frame, 16, 16), 250, 120, 10)) << At(frame, 16, 16);
+    EXPECT_TRUE(GfxNear(At(frame, 68, 68), 255, 255, 255)) << At(frame, 68, 68);
+}
+
 TEST_F(GfxRendererPixels, LitBatchesDrawAmbientThenOneAdditivePassPerLight) {
     renderer->SetSmoothing(false);
     std::unique_ptr<GfImageImpl> white =
@@ -296,6 +358,78 @@ TEST_F(GfxRendererPixels, LitProgramsTurnTheNormalWithTheTransform) {
     GfxGlPixel b = At(frames[1], 50, 70);
     EXPECT_GT(a.r, 20) << a;
     EXPECT_TRUE(GfxNear(a, b.r, b.g, b.b, 3)) << a << " vs " << b;
+}
+
+// Each pass keeps its own uniform locations: the lit programs' ambient pass samples the
+// texture and is tinted by the ambient colour, like no other pass.
+TEST_F(GfxRendererPixels, LitAmbientPassSamplesTheTexture) {
+    renderer->SetSmoothing(false);
+    std::unique_ptr<GfImageImpl> image =
+        Image("tinted.png", 4, 4, [](int, int) { return GfColorRGBA(200, 100, 40, 255); });
+    ASSERT_NE(image, nullptr);
+    for (int32_t shader : {1, 2}) {
+        SCOPED_TRACE(shader);
+        renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+        renderer->SetAmbientColor(GfColorRGBA(255, 128, 255, 255));
+        renderer->SetShader(shader);
+        renderer->DrawImage(image.get(), 0, 0, 32, 32);
+        renderer->SetShader(0);
+        renderer->SetAmbientColor(GfColorRGBA(255, 255, 255, 255));
+        std::vector<uint8_t> frame = Frame();
+        EXPECT_TRUE(GfxNear(At(frame, 16, 16), 200, 50, 40)) << At(frame, 16, 16);
+    }
+}
+
+// An image read from an archive, whose plain description names its normal map (also in the
+// archive): drawn plain it shows its pixels; lit, the normal map turns the light away.
+TEST_F(GfxRendererPixels, ArchiveImageWithANormalMapFromItsDescription) {
+    renderer->SetSmoothing(false);
+    ASSERT_TRUE(folder.WritePng("pics/stone.png", 8, 8,
+                                [](int, int) { return GfColorRGBA(90, 180, 240, 255); }));
+    // Every normal points along +x, away from a light straight above.
+    ASSERT_TRUE(folder.WritePng("pics/stone_n.png", 8, 8,
+                                [](int, int) { return GfColorRGBA(255, 128, 128, 255); }));
+    ASSERT_EQ(folder.RunInData("zip -q -9 pics.data pics/stone.png pics/stone_n.png && "
+                               "rm pics/stone.png pics/stone_n.png"),
+              0);
+    ASSERT_TRUE(folder.WriteText("pics/stone.meta.txt", "{ subimage stone_n.png }"));
+    ASSERT_TRUE(folder.WritePng("pics/flat.png", 8, 8,
+                                [](int, int) { return GfColorRGBA(90, 180, 240, 255); }));
+    GfAssets::Create();
+    ASSERT_TRUE(GfAssets::Instance()->MountArchive("pics.data"));
+    std::unique_ptr<GfImageImpl> stone(GfImageImpl::Create("pics/stone.png"));
+    std::unique_ptr<GfImageImpl> flat(GfImageImpl::Create("pics/flat.png"));
+    GfAssets::Destroy();
+    ASSERT_NE(stone, nullptr);
+    ASSERT_NE(stone->GetSubImage(0), nullptr);
+    ASSERT_NE(flat, nullptr);
+
+    GfxLight light;
+    light.x = 32;
+    light.y = 32;
+    light.height = 40;
+    light.color = GfColorRGBA(255, 255, 255, 255);
+    light.specularColor = GfColorRGBA(0, 0, 0, 0);
+    light.falloffConstant = 1.0f;
+    renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+    renderer->DrawImage(stone.get(), 64, 64, 32, 32);
+    renderer->SetAmbientColor(GfColorRGBA(0, 0, 0, 255));
+    renderer->PushLight(&light);
+    renderer->SetShader(1);
+    renderer->DrawImage(stone.get(), 0, 0, 64, 64);
+    renderer->ClearLights();
+    light.x = 96;
+    renderer->PushLight(&light);
+    renderer->DrawImage(flat.get(), 64, 0, 64, 64);
+    renderer->SetShader(0);
+    renderer->ClearLights();
+    renderer->SetAmbientColor(GfColorRGBA(255, 255, 255, 255));
+    std::vector<uint8_t> frame = Frame();
+    EXPECT_TRUE(GfxNear(At(frame, 80, 80), 90, 180, 240)) << At(frame, 80, 80);
+    GfxGlPixel turned = At(frame, 32, 32);
+    GfxGlPixel facing = At(frame, 96, 32);
+    EXPECT_TRUE(GfxNear(facing, 90, 180, 240, 4)) << facing;
+    EXPECT_LT(turned.b, 20) << turned;
 }
 
 }  // namespace
