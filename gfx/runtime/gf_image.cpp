@@ -41,6 +41,9 @@ GfImageImpl::GfImageImpl(bool isQuiet) : quiet(isQuiet) {
 }
 
 GfImageImpl::~GfImageImpl() {
+    if (GfxRenderer* renderer = GfxRenderer::Current()) {
+        renderer->ReleaseImage(this);
+    }
     for (GfImageImpl*& sub : subImages) {
         delete sub;
         sub = nullptr;

@@ -118,7 +118,14 @@ bool GfxDecodeImage(const GfRef<GfFile_r>& stream, const char* displayName, bool
     SDL_SetSurfaceBlendMode(pot, SDL_BLENDMODE_NONE);
     SDL_FillRect(pot, nullptr, SDL_MapRGBA(pot->format, 0, 0, 0, 0));
     SDL_Rect destination = {0, 0, decoded->w, decoded->h};
-    SDL_BlitSurface(decoded, nullptr, pot, &destination);
+    if (SDL_BlitSurface(decoded, nullptr, pot, &destination) != 0) {
+        if (!quiet) {
+            std::printf("Failed to load image %s : %s\n", displayName, SDL_GetError());
+        }
+        SDL_FreeSurface(pot);
+        SDL_FreeSurface(decoded);
+        return false;
+    }
     out->surface = pot;
     out->width = decoded->w;
     out->height = decoded->h;

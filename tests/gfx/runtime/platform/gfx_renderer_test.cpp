@@ -231,6 +231,34 @@ TEST_F(GfxRendererRecording, LitBatchesKeepTheirLightsByValue) {
     EXPECT_EQ(Flush().back().material.lightCount, 16);
 }
 
+TEST_F(GfxRendererRecording, ImageDestroyedWhileDrawnIsFlushedFirstAndClosesItsPrimitive) {
+    renderer->BeginFrame(GfColorRGBA());
+    renderer->FillRect(0, 200, 4, 4);
+    std::unique_ptr<GfImageImpl> other = FakeImage::Make();
+    renderer->BeginPrimitive(other.get(), 0);
+    renderer->AddQuad(50, 50, 4, 4, 0, 0, 1, 1, 6);
+    renderer->EndPrimitive();
+    EXPECT_TRUE(renderer->GetRecorded().empty());
+    other.reset();  // destroyed before the flush: the batches so far are drawn now
+    ASSERT_EQ(renderer->GetRecorded().size(), 2u);
+    EXPECT_EQ(renderer->GetRecorded()[1].vertexCount, 4);
+
+    std::unique_ptr<GfImageImpl> open = FakeImage::Make();
+    std::unique_ptr<GfImageImpl> unused = FakeImage::Make();
+    renderer->BeginPrimitive(open.get(), 0);
+    renderer->AddQuad(0, 0, 4, 4, 0, 0, 1, 1, 6);
+    unused.reset();  // drawn by nothing: no flush
+    EXPECT_TRUE(renderer->IsPrimitiveOpen());
+    EXPECT_EQ(renderer->GetRecorded().size(), 2u);
+    open.reset();
+    EXPECT_FALSE(renderer->IsPrimitiveOpen());
+    renderer->AddQuad(8, 0, 4, 4, 0, 0, 1, 1, 6);  // the primitive went with its texture
+    renderer->EndPrimitive();
+    const std::vector<GfxRecordedBatch>& drawn = Flush();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[2].vertexCount, 4);
+}
+
 TEST_F(GfxRendererRecording, ProjectionIsPixelOrthographicWithYDown) {
     renderer->SetViewport(200, 100);
     const float* m = renderer->GetProjection();
