@@ -1,6 +1,7 @@
 // GfImageImpl: loading pixels and descriptions, texture upload, the image registry.
 #include "gfx/runtime/gf_image.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "gfx/core/gf_assets.h"
 #include "gfx/core/gf_file.h"
+#include "gfx/core/gf_zip.h"
 #include "gfx/runtime/platform/gfx_renderer.h"
 #include "gfx/runtime/platform/gfx_texture.h"
 
@@ -106,8 +108,23 @@ bool GfImageImpl::LoadPixels(const char* imagePath) {
         assets != nullptr ? assets->ResolvePath(imagePath) : GfString_c(imagePath);
     GfRef<GfFile_r> stream;
     GfString_c displayName;
-    if (assets != nullptr && assets->FindInArchives(resolved.c_str()).archive != nullptr) {
+    GfArchiveHit hit;
+    if (assets != nullptr) {
+        hit = assets->FindInArchives(resolved.c_str());
+    }
+    if (hit.archive != nullptr) {
         displayName = GfString_c("zip://") + resolved;
+        // A compressed member is inflated into memory when opened: refuse it by its
+        // declared size first.
+        GfZipEntry entry;
+        if (hit.archive->GetEntry(hit.index, &entry) &&
+            entry.uncompressedSize > static_cast<uint32_t>(kGfxMaxImageFileBytes)) {
+            if (!quiet) {
+                std::printf("Failed to load image %s : larger than %d bytes\n", displayName.c_str(),
+                            kGfxMaxImageFileBytes);
+            }
+            return false;
+        }
     } else {
         displayName = GfString_c("data/") + resolved;
     }

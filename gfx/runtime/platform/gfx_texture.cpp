@@ -9,7 +9,7 @@
 
 namespace {
 
-// SDL reads the asset manager's stream in place: an archive member is never copied whole.
+// SDL reads the asset manager's stream in place, without a copy of its own.
 Sint64 StreamSize(SDL_RWops* rw) {
     return static_cast<GfFile_r*>(rw->hidden.unknown.data1)->GetSize();
 }

@@ -229,6 +229,25 @@ TEST_F(GfImageLoading, ArchiveMemberShadowsThePlainFile) {
     EXPECT_EQ(message.rfind("Failed to load image data/screen/absent.png : ", 0), 0u) << message;
 }
 
+TEST_F(GfImageLoading, FilesPastTheSizeCapAreRefused) {
+    // Zeros: a member of this size deflates to almost nothing.
+    const std::string command = "truncate -s " + std::to_string(kGfxMaxImageFileBytes + 1);
+    ASSERT_EQ(folder.RunInData("mkdir -p screen && " + command + " screen/huge.png && " +
+                               "zip -q -9 screen.data screen/huge.png && rm screen/huge.png && " +
+                               command + " plain.png"),
+              0);
+    ASSERT_TRUE(GfAssets::Instance()->MountArchive("screen.data"));
+    const std::string tail = " : larger than " + std::to_string(kGfxMaxImageFileBytes) + " bytes\n";
+    for (const char* name : {"screen/huge.png", "plain.png"}) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(GfImageImpl::Create(name), nullptr);
+        std::string prefix = name[0] == 's' ? "zip://" : "data/";
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Failed to load image " + prefix + name + tail);
+    }
+}
+
 TEST_F(GfImageLoading, UndecodableFileFailsWithTheMessage) {
     ASSERT_TRUE(folder.WriteText("broken.png", "not a picture at all"));
     testing::internal::CaptureStdout();
