@@ -32,9 +32,15 @@ GfSoundImpl::GfSoundImpl(const char* path) {
 }
 
 GfSoundImpl::~GfSoundImpl() {
-    if (chunk_ != nullptr) {
-        GfxSoundMixer::ReleaseSound(this);
-        Mix_FreeChunk(chunk_);
-        chunk_ = nullptr;
+    // The halts below tell the finished-sound handler, which may not start it again.
+    loaded_ = false;
+    if (chunk_ == nullptr) {
+        return;
     }
+    GfxSoundMixer::HaltSound(this);
+    // Freeing takes the mixer's lock, so an end of this sound that the mixer's thread was
+    // reporting meanwhile is queued by the time ReleaseSound takes the reports in.
+    Mix_FreeChunk(chunk_);
+    chunk_ = nullptr;
+    GfxSoundMixer::ReleaseSound(this);
 }

@@ -222,22 +222,28 @@ void GfxSoundMixer::StopAllSounds() {
     DrainFinished();
 }
 
-void GfxSoundMixer::ReleaseSound(GfSoundImpl* sound) {
+void GfxSoundMixer::HaltSound(GfSoundImpl* sound) {
     MixerState& state = State();
+    DrainFinished();
+    if (sound == nullptr || !state.open) {
+        return;
+    }
+    for (GfxSoundChannel& record : state.channels) {
+        if (record.sound == sound && Mix_Playing(record.channel) != 0) {
+            Mix_HaltChannel(record.channel);
+        }
+    }
+    DrainFinished();
+}
+
+void GfxSoundMixer::ReleaseSound(GfSoundImpl* sound) {
+    // An end the mixer's thread was reporting while the channels were halted is in by now.
+    DrainFinished();
     if (sound == nullptr) {
         return;
     }
-    DrainFinished();
-    if (state.open) {
-        for (GfxSoundChannel& record : state.channels) {
-            if (record.sound == sound && Mix_Playing(record.channel) != 0) {
-                Mix_HaltChannel(record.channel);
-            }
-        }
-        DrainFinished();
-    }
-    // Whatever is left names a chunk about to be freed.
-    for (GfxSoundChannel& record : state.channels) {
+    // Whatever is left names a chunk that is gone and will never be reported.
+    for (GfxSoundChannel& record : State().channels) {
         if (record.sound == sound) {
             record.playHandle = 0;
             record.sound = nullptr;

@@ -42,8 +42,10 @@ public:
     static void ResumeSound(int32_t handle);
     static void StopSound(int32_t handle);
     static void StopAllSounds();
-    // Halts every channel that still plays the sound and clears its records (a sound being
-    // destroyed).
+    // A sound being destroyed: HaltSound halts every channel that still plays it and takes in
+    // what the halts reported; ReleaseSound, once its chunk is freed, takes in the reports left
+    // and clears every record that still names it.
+    static void HaltSound(GfSoundImpl* sound);
     static void ReleaseSound(GfSoundImpl* sound);
     // The current handler is called for each report; a copy of the given one is kept.
     static void SetSoundFinishedHandler(const GfDelegate1<void, int32_t>& handler);

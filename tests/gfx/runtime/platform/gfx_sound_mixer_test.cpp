@@ -222,6 +222,76 @@ TEST_F(GfxSoundMixerDummy, DestroyingASoundHaltsEveryChannelThatPlaysIt) {
     EXPECT_NE(GfxSoundMixer::GetChannelHandle(c), 0);
 }
 
+TEST_F(GfxSoundMixerDummy, ASoundBeingDestroyedCannotBeStartedByTheHandlerItsHaltTells) {
+    // A handler that starts the sound again whenever one ends, as a scene restarting a loop.
+    struct Replayer {
+        void OnFinished(int32_t handle) {
+            reported.push_back(handle);
+            started.push_back(GfxSoundMixer::PlaySound(sound, 0));
+        }
+        GfSoundImpl* sound = nullptr;
+        std::vector<int32_t> reported;
+        std::vector<int32_t> started;
+    } replayer;
+    const std::string name = MakeSound("dying.wav", 8000, 3.0);
+    replayer.sound = new GfSoundImpl(GfxSoundMixer::ResolvePath(name.c_str()).c_str());
+    const int32_t handle = GfxSoundMixer::PlaySound(replayer.sound, 0);
+    ASSERT_NE(handle, 0);
+    GfxSoundMixer::SetSoundFinishedHandler(
+        GfDelegate1<void, int32_t>(&replayer, &Replayer::OnFinished));
+    delete replayer.sound;
+    replayer.sound = nullptr;
+    GfxSoundMixer::SetSoundFinishedHandler(GfDelegate1<void, int32_t>::BoundToNothing());
+
+    // A handle given out then would name a play whose chunk was freed under it, never reported.
+    EXPECT_EQ(replayer.reported, std::vector<int32_t>{handle});
+    EXPECT_EQ(replayer.started, std::vector<int32_t>{0});
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    for (int c = 0; c < kGfxMixerChannels; ++c) {
+        EXPECT_EQ(GfxSoundMixer::GetChannelHandle(c), 0) << c;
+    }
+}
+
+TEST_F(GfxSoundMixerDummy, APlayTheMixerRefusesGivesZeroSpendsNoHandleAndLeavesNoRecord) {
+    // A WAV without samples loads, but the mixer will not play a chunk of none.
+    gfx_sound_test::WriteWav(root_ / "data" / "music" / "empty.wav", {});
+    auto* empty = static_cast<GfSoundImpl*>(GfAssets::Instance()->GetSound("music:empty.wav"));
+    ASSERT_TRUE(empty != nullptr && empty->IsLoaded());
+    GfSoundImpl* sound = Sound("long.wav", 3.0);
+    const int32_t before = GfxSoundMixer::PlaySound(sound, 1);
+    ASSERT_NE(before, 0);
+    EXPECT_EQ(GfxSoundMixer::PlaySound(empty, 1), 0);
+    EXPECT_EQ(GfxSoundMixer::PlaySound(empty, 0), 0);
+    int busy = 0;
+    for (int c = 0; c < kGfxMixerChannels; ++c) {
+        busy += GfxSoundMixer::GetChannelHandle(c) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(busy, 1);
+    EXPECT_EQ(GfxSoundMixer::PlaySound(sound, 1), GfxSoundMixer::NextPlayHandle(before));
+    RunFor(100);
+    EXPECT_TRUE(recorder_.handles.empty());
+}
+
+TEST_F(GfxSoundMixerDummy, EndsAreReportedInTheOrderTheSoundsEnded) {
+    // Started on channels 0, 1, 2; they end the other way round, far enough apart that no two
+    // end in one mixing pass.
+    const int32_t slow = GfxSoundMixer::PlaySound(Sound("slow.wav", 2.0), 1);
+    const int32_t middle = GfxSoundMixer::PlaySound(Sound("middle.wav", 1.0), 1);
+    const int32_t fast = GfxSoundMixer::PlaySound(Sound("fast.wav", 0.1), 1);
+    ASSERT_EQ(ChannelOf(slow), 0);
+    ASSERT_EQ(ChannelOf(middle), 1);
+    ASSERT_EQ(ChannelOf(fast), 2);
+    // Nothing is taken in until all have ended, so the queue holds all three at once.
+    const uint64_t end = SDL_GetTicks64() + 10000;
+    while (Mix_Playing(-1) != 0 && SDL_GetTicks64() < end) {
+        SDL_Delay(5);
+    }
+    ASSERT_EQ(Mix_Playing(-1), 0);
+    EXPECT_TRUE(recorder_.handles.empty());
+    RunFor(50);
+    EXPECT_EQ(recorder_.handles, (std::vector<int32_t>{fast, middle, slow}));
+}
+
 TEST_F(GfxSoundMixerDummy, VolumesReachPlayingAndNewChannelsOnlyWhenTheyMove) {
     GfSoundImpl* sound = Sound("long.wav", 3.0);
     const int before = ChannelOf(GfxSoundMixer::PlaySound(sound, 0));
