@@ -30,6 +30,8 @@ constexpr Rgb kGrid{70, 74, 88};
 constexpr Rgb kWall{120, 110, 100};
 constexpr Rgb kWallHatch{80, 72, 64};
 constexpr Rgb kObject{235, 235, 240};
+constexpr Rgb kObjectFloor{52, 58, 78};
+constexpr Rgb kTube{235, 170, 60};  // tube walls, told apart from a bridge's white rails
 
 class Canvas {
 public:
@@ -140,6 +142,12 @@ bool RenderLevelPng(const levelkit::Level& level, const std::string& path, int c
         }
     }
     for (const auto& o : level.objects) {
+        if (o.kind == ObjectKind::Bridge || o.kind == ObjectKind::TubeH ||
+            o.kind == ObjectKind::TubeV) {
+            // A lighter floor marks the cells with a bridge or a tube.
+            canvas.Fill(left(o.x) + line, top(o.y) + line, left(o.x + 1) - line,
+                        top(o.y + 1) - line, kObjectFloor);
+        }
         if (o.kind != ObjectKind::Wall) {
             continue;
         }
@@ -214,14 +222,14 @@ bool RenderLevelPng(const levelkit::Level& level, const std::string& path, int c
             const int half = thick / 2 + line * 2;
             if (o.kind == ObjectKind::TubeH) {
                 canvas.Fill(left(o.x), static_cast<int>(cy) - half - line * 2, left(o.x + 1),
-                            static_cast<int>(cy) - half, kObject);
+                            static_cast<int>(cy) - half, kTube);
                 canvas.Fill(left(o.x), static_cast<int>(cy) + half, left(o.x + 1),
-                            static_cast<int>(cy) + half + line * 2, kObject);
+                            static_cast<int>(cy) + half + line * 2, kTube);
             } else {
                 canvas.Fill(static_cast<int>(cx) - half - line * 2, top(o.y),
-                            static_cast<int>(cx) - half, top(o.y + 1), kObject);
+                            static_cast<int>(cx) - half, top(o.y + 1), kTube);
                 canvas.Fill(static_cast<int>(cx) + half, top(o.y),
-                            static_cast<int>(cx) + half + line * 2, top(o.y + 1), kObject);
+                            static_cast<int>(cx) + half + line * 2, top(o.y + 1), kTube);
             }
         }
     }
