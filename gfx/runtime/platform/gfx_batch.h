@@ -1,6 +1,7 @@
 // The vertex format, vertex buffers, batch materials and the batch list of the back-end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,8 @@ struct GfxVertex {
     float v = 0.0f;
 };
 static_assert(sizeof(GfxVertex) == 40, "OpenGL reads the vertex with a stride of 40 bytes");
+static_assert(offsetof(GfxVertex, r) == 16 && offsetof(GfxVertex, u) == 32,
+              "the attribute offsets the draw path hands to OpenGL");
 
 // Growable array of plain items that reports a failed allocation instead of throwing, and
 // keeps its capacity when cleared.

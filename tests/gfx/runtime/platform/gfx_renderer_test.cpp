@@ -112,6 +112,20 @@ TEST_F(GfxRendererRecording, QuadVerticesCarryTransformColourAndHalvedAlpha) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(drawn[0].indices[static_cast<size_t>(i)], expected[i]);
     }
+
+    // Lines too: both ends halved under blend mode 1, each keeping its own colour.
+    renderer->BeginFrame(GfColorRGBA());
+    renderer->BeginPrimitive(nullptr, 1);
+    renderer->AddLine(0, 0, 4, 0, GfColorRGBA(255, 0, 0, 255), GfColorRGBA(0, 0, 255, 102));
+    renderer->EndPrimitive();
+    renderer->SetBlendMode(0);
+    const std::vector<GfxRecordedBatch>& lines = Flush();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].vertices.size(), 2u);
+    EXPECT_FLOAT_EQ(lines[0].vertices[0].a, 0.5f);
+    EXPECT_FLOAT_EQ(lines[0].vertices[1].a, 0.2f);
+    EXPECT_FLOAT_EQ(lines[0].vertices[1].b, 1.0f);
+    EXPECT_FLOAT_EQ(lines[0].vertices[1].x, 20.0f);  // through the transform and the listener
 }
 
 TEST_F(GfxRendererRecording, UvLayoutsPlaceTheSourceCorners) {
