@@ -329,6 +329,51 @@ TEST_F(GfxRendererPixels, LitBatchesDrawAmbientThenOneAdditivePassPerLight) {
     EXPECT_EQ(renderer->GetStats().drawCalls, 17);
 }
 
+// The light passes blend additively; afterwards the blend function is the batch's own again,
+// so the next batch of that mode, which sets nothing, blends as it should.
+TEST_F(GfxRendererPixels, LitBatchRestoresItsBlendFunction) {
+    renderer->SetSmoothing(false);
+    std::unique_ptr<GfImageImpl> white =
+        Image("restore.png", 4, 4, [](int, int) { return GfColorRGBA(255, 255, 255, 255); });
+    ASSERT_NE(white, nullptr);
+    GfxLight light;
+    light.height = 10;
+    light.color = GfColorRGBA(255, 255, 255, 255);
+    light.falloffConstant = 1.0f;
+    struct Case {
+        int32_t mode;
+        GLint source, destination;
+    };
+    const Case cases[] = {{0, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+                          {2, GL_SRC_ALPHA, GL_ONE},
+                          {3, GL_ZERO, GL_SRC_COLOR}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        renderer->BeginFrame(GfColorRGBA(100, 100, 100, 255));
+        renderer->SetBlendMode(c.mode);
+        renderer->PushLight(&light);
+        renderer->SetShader(1);
+        renderer->DrawImage(white.get(), 0, 0, 16, 16);
+        renderer->SetShader(0);
+        renderer->ClearLights();
+        renderer->SetColor(GfColorRGBA(255, 0, 0, 128));
+        renderer->FillRect(64, 64, 16, 16);
+        renderer->SetColor(GfColorRGBA(255, 255, 255, 255));
+        renderer->SetBlendMode(0);
+        std::vector<uint8_t> frame = Frame();
+        GLint source = 0;
+        GLint destination = 0;
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &source);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &destination);
+        EXPECT_EQ(source, c.source);
+        EXPECT_EQ(destination, c.destination);
+        // Red at alpha 128 over grey 100 in the batch's own mode.
+        const GfxGlPixel want[4] = {{178, 50, 50}, {0, 0, 0}, {228, 100, 100}, {100, 0, 0}};
+        const GfxGlPixel& w = want[c.mode];
+        EXPECT_TRUE(GfxNear(At(frame, 72, 72), w.r, w.g, w.b)) << At(frame, 72, 72);
+    }
+}
+
 TEST_F(GfxRendererPixels, LitProgramsTurnTheNormalWithTheTransform) {
     // A flat normal map lights the same whatever the drawing transform's rotation.
     std::unique_ptr<GfImageImpl> white =
