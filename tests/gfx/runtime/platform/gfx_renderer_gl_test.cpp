@@ -169,9 +169,10 @@ TEST_F(GfxRendererPixels, BatchingNeverChangesThePicture) {
         renderer->BeginFrame(GfColorRGBA(30, 30, 30, 255));
         int32_t batches = 0;
         for (int i = 0; i < 300; ++i) {
-            float x = static_cast<float>(random.NextInt(0, 110));
-            float y = static_cast<float>(random.NextInt(0, 110));
-            float size = static_cast<float>(random.NextInt(4, 30));
+            // Tenths of a pixel: lines between pixel centres light pixels past their ends.
+            float x = static_cast<float>(random.NextInt(0, 1100)) / 10.0f;
+            float y = static_cast<float>(random.NextInt(0, 1100)) / 10.0f;
+            float size = static_cast<float>(random.NextInt(40, 300)) / 10.0f;
             renderer->SetBlendMode(random.NextInt(0, 3));
             renderer->SetColor(GfColorRGBA(static_cast<uint8_t>(random.NextInt(0, 255)),
                                            static_cast<uint8_t>(random.NextInt(0, 255)),
@@ -179,7 +180,7 @@ TEST_F(GfxRendererPixels, BatchingNeverChangesThePicture) {
                                            static_cast<uint8_t>(random.NextInt(60, 255))));
             int what = random.NextInt(0, 4);
             if (what == 4) {
-                renderer->DrawRect(x + 0.5f, y + 0.5f, size, size);
+                renderer->DrawRect(x, y, size, size);
             } else if (what == 3) {
                 renderer->FillRect(x, y, size, size);
             } else {
