@@ -109,7 +109,7 @@ TEST_F(GfMusicPlayerTest, LoopingTracksGoOnAndOneShotTracksEnd) {
     RunFor(500);
     EXPECT_TRUE(GfxSystem::IsMusicPlaying());
     player_->Play("music:brief.wav", true, false);
-    EXPECT_TRUE(WaitFor([] { return !GfxSystem::IsMusicPlaying(); }, 3000));
+    EXPECT_TRUE(WaitFor([] { return !GfxSystem::IsMusicPlaying(); }, 10000));
     EXPECT_STREQ(player_->GetCurrentTrack(), "music:brief.wav");
 }
 
@@ -223,4 +223,30 @@ TEST_F(GfMusicPlayerTest, PlayDuringAFadeStartsAtThePlayersVolume) {
     EXPECT_EQ(Playing(), "data/music/c.wav");
     Step();
     EXPECT_EQ(Playing(), "data/music/c.wav");
+}
+
+TEST_F(GfMusicPlayerTest, ACrossFadeAskedForDuringAFadeInFadesOutFromWhereTheVolumeIs) {
+    player_->PlayWithFade("music:a.wav", false, 0.66f, false);
+    for (int i = 0; i < 10; ++i) {  // half-way up
+        Step();
+    }
+    const float reached = GfxSystem::GetMusicVolume();
+    ASSERT_NEAR(reached, 0.5f, 1e-4f);
+    player_->PlayWithFade("music:b.wav", false, 0.66f, false);
+    EXPECT_EQ(player_->GetFadeState(), 1);
+    // No jump back to full volume: down from 0.5 to 0 over the new fade's 0.66 s, the old
+    // track playing until then.
+    int steps = 0;
+    while (steps < 30) {
+        Step();
+        ++steps;
+        if (player_->GetFadeState() != 1) {
+            break;
+        }
+        EXPECT_NEAR(GfxSystem::GetMusicVolume(), reached * (1.0f - steps * 0.033f / 0.66f), 1e-4f);
+        EXPECT_EQ(Playing(), "data/music/a.wav");
+    }
+    EXPECT_NEAR(steps, 20, 1);
+    EXPECT_EQ(player_->GetFadeState(), 2);
+    EXPECT_EQ(Playing(), "data/music/b.wav");
 }

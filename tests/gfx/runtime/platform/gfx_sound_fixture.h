@@ -129,6 +129,13 @@ protected:
         ASSERT_EQ(channels, 2);
     }
 
+    // The bytes the disk driver has written so far.
+    size_t DiskBytes() const {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(diskFile_, error);
+        return error ? 0 : static_cast<size_t>(size);
+    }
+
     // The samples written so far, after the mixer is closed.
     std::vector<int16_t> CloseAndReadDisk() {
         GfxAudioClose();

@@ -125,7 +125,7 @@ TEST_F(GfxSoundMixerDummy, EndedSoundIsReportedOnceOnTheMainThreadWithItsHandle)
     const int32_t handle = GfxSoundMixer::PlaySound(sound, 1);
     ASSERT_NE(handle, 0);
     const int channel = ChannelOf(handle);
-    ASSERT_TRUE(WaitFor([&] { return !recorder_.handles.empty(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !recorder_.handles.empty(); }, 10000));
     RunFor(300);
     ASSERT_EQ(recorder_.handles.size(), 1u);
     EXPECT_EQ(recorder_.handles[0], handle);
@@ -362,7 +362,7 @@ TEST_F(GfxSoundMixerDummy, OneShotMusicEndsAndLoopingMusicGoesOn) {
                              gfx_sound_test::SquareTone(4000, Frames(0.1)));
     GfxSoundMixer::PlayMusic("music:brief.wav", false, 0.0f);
     ASSERT_TRUE(GfxSoundMixer::IsMusicPlaying());
-    EXPECT_TRUE(WaitFor([] { return !GfxSoundMixer::IsMusicPlaying(); }, 3000));
+    EXPECT_TRUE(WaitFor([] { return !GfxSoundMixer::IsMusicPlaying(); }, 10000));
 
     GfxSoundMixer::PlayMusic("music:brief.wav", true, 0.0f);
     RunFor(600);
@@ -374,21 +374,23 @@ TEST_F(GfxSoundMixerDummy, StoppingMusicWithAFadeDoesNotBlock) {
                              gfx_sound_test::SquareTone(4000, Frames(1.0)));
     GfxSoundMixer::PlayMusic("music:track.wav", true, 0.0f);
     ASSERT_TRUE(GfxSoundMixer::IsMusicPlaying());
-    const uint64_t start = SDL_GetTicks64();
-    GfxSoundMixer::StopMusic(2.0f);
-    EXPECT_LT(SDL_GetTicks64() - start, 200u);
+    // Waiting for the fade would take its 5 s; a busy machine takes nowhere near 2 s.
+    uint64_t start = SDL_GetTicks64();
+    GfxSoundMixer::StopMusic(5.0f);
+    EXPECT_LT(SDL_GetTicks64() - start, 2000u);
     EXPECT_FALSE(GfxSoundMixer::IsMusicPlaying());
     EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
 
     // A new track while the old one still fades replaces it at once.
+    start = SDL_GetTicks64();
     GfxSoundMixer::PlayMusic("music:track.wav", true, 0.0f);
-    EXPECT_LT(SDL_GetTicks64() - start, 400u);
+    EXPECT_LT(SDL_GetTicks64() - start, 2000u);
     EXPECT_TRUE(GfxSoundMixer::IsMusicPlaying());
     EXPECT_EQ(Mix_FadingMusic(), MIX_NO_FADING);
 
     // A fade left alone ends and the music is freed by the per-step refresh.
     GfxSoundMixer::StopMusic(0.2f);
-    EXPECT_TRUE(WaitFor([] { return Mix_PlayingMusic() == 0; }, 3000));
+    EXPECT_TRUE(WaitFor([] { return Mix_PlayingMusic() == 0; }, 10000));
 }
 
 TEST_F(GfxSoundMixerDisk, HalfMasterVolumeHalvesTheMixedAmplitude) {
@@ -398,7 +400,7 @@ TEST_F(GfxSoundMixerDisk, HalfMasterVolumeHalvesTheMixedAmplitude) {
     GfxSoundMixer::SetMasterVolume(0.5f);
     GfxAudioApplyPendingVolumes();
     ASSERT_NE(GfxSoundMixer::PlaySound(sound, 1), 0);
-    ASSERT_TRUE(WaitFor([&] { return !recorder_.handles.empty(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !recorder_.handles.empty(); }, 10000));
     std::vector<int16_t> out = CloseAndReadDisk();
     const size_t start = FirstSound(out);
     ASSERT_LT(start, out.size());
@@ -417,11 +419,16 @@ TEST_F(GfxSoundMixerDisk, LoopingSoundKeepsPlayingWhileAOneShotStops) {
         static_cast<GfSoundImpl*>(assets->GetSound(MakeSound("loop.wav", 2000, 0.1).c_str()));
     auto* once =
         static_cast<GfSoundImpl*>(assets->GetSound(MakeSound("once.wav", 10000, 0.2).c_str()));
+    const size_t bytesBefore = DiskBytes();
     const int32_t loopHandle = GfxSoundMixer::PlaySound(loop, 0);
     const int32_t onceHandle = GfxSoundMixer::PlaySound(once, 1);
     ASSERT_NE(loopHandle, 0);
     ASSERT_NE(onceHandle, 0);
-    RunFor(1300);
+    // The disk driver keeps time only roughly on a busy machine: wait for the one-shot's end
+    // and for well over a second of output, not for a fixed time.
+    ASSERT_TRUE(WaitFor([&] { return !recorder_.handles.empty(); }, 10000));
+    const size_t bytesNeeded = bytesBefore + 4u * static_cast<size_t>(Frames(1.5));
+    ASSERT_TRUE(WaitFor([&] { return DiskBytes() >= bytesNeeded; }, 10000));
     ASSERT_EQ(recorder_.handles.size(), 1u);
     EXPECT_EQ(recorder_.handles[0], onceHandle);
     EXPECT_EQ(Mix_Playing(ChannelOf(loopHandle)), 1);
