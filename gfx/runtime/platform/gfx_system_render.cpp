@@ -117,7 +117,8 @@ GfColorRGBA GfxSystem::GetAmbientColor() const {
 }
 
 // --- Primitives and immediate drawing ---
-// The listener is handed over on every call that emits vertices: the setter is inline.
+// Calls that emit vertices hand GfxSystem's listener to the renderer first, so the two
+// never disagree.
 
 void GfxSystem::BeginPrimitive(GfImageImpl* texture, int32_t kind) {
     if (GfxRenderer* r = Renderer()) {
