@@ -350,7 +350,7 @@ int Png(const std::string& levelPath, const std::string& outPath) {
         std::printf("levelgen: cannot read level %s %s\n", levelPath.c_str(), error.c_str());
         return 1;
     }
-    const int cell = std::max(24, 480 / std::max(level.width, level.height));
+    const int cell = std::max(36, 600 / std::max(level.width, level.height));
     if (!levelgen::RenderLevelPng(level, outPath, cell)) {
         std::printf("levelgen: cannot write %s\n", outPath.c_str());
         return 1;
