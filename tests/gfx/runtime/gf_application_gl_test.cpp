@@ -3,11 +3,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -16,6 +12,7 @@
 #include "gfx/runtime/gf_event_listener.h"
 #include "gfx/runtime/gf_frame_clock.h"
 #include "gfx/runtime/platform/gfx_system.h"
+#include "tests/gfx/runtime/gf_loop_window_fixture.h"
 #include "tests/gfx/runtime/sdl_leak_suppressions.h"
 
 namespace {
@@ -73,35 +70,17 @@ void PushQuit() {
     ASSERT_EQ(SDL_PushEvent(&e), 1);
 }
 
-class GfApplicationLoop : public ::testing::Test {
+class GfApplicationLoop : public GfLoopWindowTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gf_application_gl_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_EQ(mkdir((dir_ + "/data").c_str(), 0755), 0);
-        std::ofstream(dir_ + "/data/gfx.settings")
-            << "appName = LoopTest\rwindowMode = default\rwindowWidth = 160\rwindowHeight = 120\r";
-        ASSERT_NE(getcwd(oldCwd_, sizeof(oldCwd_)), nullptr);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-        setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        GfFrameClock::Instance().SetTimeSource(&FakeNow);
-        GfFrameClock::Instance().Reset();
+        ASSERT_NO_FATAL_FAILURE(EnterWindowFolder("gf_application_gl_test", "LoopTest", &FakeNow));
         gNow = 10000;
         gLog.clear();
     }
     void TearDown() override {
         GfApplication::RemoveModule(&gModule);
-        GfFrameClock::Instance().SetTimeSource(nullptr);
-        GfFrameClock::Instance().Reset();
-        ASSERT_EQ(chdir(oldCwd_), 0);
-        std::string command = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        LeaveWindowFolder();
     }
-
-    std::string dir_;
-    char oldCwd_[4096] = {};
 };
 
 }  // namespace

@@ -4,11 +4,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +15,7 @@
 #include "gfx/runtime/gf_scene_creator.h"
 #include "gfx/runtime/gf_screen.h"
 #include "gfx/runtime/platform/gfx_system.h"
+#include "tests/gfx/runtime/gf_loop_window_fixture.h"
 #include "tests/gfx/runtime/sdl_leak_suppressions.h"
 
 namespace {
@@ -116,40 +113,20 @@ void PushEvent(SDL_Event event) {
     ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
-class GfGameInTheLoop : public ::testing::Test {
+class GfGameInTheLoop : public GfLoopWindowTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gf_game_gl_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_EQ(mkdir((dir_ + "/data").c_str(), 0755), 0);
-        std::ofstream(dir_ + "/data/gfx.settings")
-            << "appName = SceneTest\rwindowMode = default\rwindowWidth = 160\rwindowHeight = 120\r";
-        ASSERT_NE(getcwd(oldCwd_, sizeof(oldCwd_)), nullptr);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-        setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        GfFrameClock::Instance().SetTimeSource(&FakeNow);
-        GfFrameClock::Instance().Reset();
+        ASSERT_NO_FATAL_FAILURE(EnterWindowFolder("gf_game_gl_test", "SceneTest", &FakeNow));
         gNow = 10000;
         gLog.clear();
     }
-    void TearDown() override {
-        GfFrameClock::Instance().SetTimeSource(nullptr);
-        GfFrameClock::Instance().Reset();
-        ASSERT_EQ(chdir(oldCwd_), 0);
-        std::string command = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
+    void TearDown() override { LeaveWindowFolder(); }
 
     // One pass that is due for a step.
     static void Step(SceneApp* app) {
         gNow += 33;
         ASSERT_TRUE(app->RunFrame(false));
     }
-
-    std::string dir_;
-    char oldCwd_[4096] = {};
 };
 
 // An installed module runs after the engine's own at Init and Shutdown.
