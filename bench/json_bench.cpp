@@ -15,9 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
+
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -204,44 +205,6 @@ BENCHMARK(BM_GfLocaleStrings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RapidJsonReader)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RapidJsonDocument)->Unit(benchmark::kMicrosecond);
 
-// Prints as the console does and keeps each benchmark's time per iteration (the median when
-// repetitions are asked for) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
-                times_[name] = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians_[name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* ours, const char* theirs) const {
-        double a = Time(ours);
-        double b = Time(theirs);
-        if (a > 0 && b > 0) {
-            std::printf("ratio %s / %s: %.2f\n", ours, theirs, a / b);
-        }
-    }
-
-private:
-    double Time(const std::string& name) const {
-        auto median = medians_.find(name);
-        if (median != medians_.end()) {
-            return median->second;
-        }
-        auto time = times_.find(name);
-        return time != times_.end() ? time->second : 0.0;
-    }
-
-    std::map<std::string, double> times_;
-    std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -262,7 +225,7 @@ int main(int argc, char** argv) {
     std::printf("input: %zu bytes, %zu strings of %zu bytes in all\n", Text().size(), ours.strings,
                 ours.bytes);
 
-    RatioReporter reporter;
+    GfBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_GfJsonParser", "BM_RapidJsonReader");
     reporter.PrintRatio("BM_GfJsonParser", "BM_RapidJsonDocument");

@@ -8,11 +8,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
+#include "bench/bench_support.h"
 #include "gfx/core/gf_locale_strings.h"
 
 namespace {
@@ -158,44 +157,6 @@ void BM_RapidJsonIntoMap(benchmark::State& state) {
 BENCHMARK(BM_GfLocaleStringsLoad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RapidJsonIntoMap)->Unit(benchmark::kMicrosecond);
 
-// Prints as the console does and keeps each benchmark's time per iteration (the median when
-// repetitions are asked for).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
-                times_[name] = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians_[name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* ours, const char* theirs) const {
-        const double a = Time(ours);
-        const double b = Time(theirs);
-        if (a > 0 && b > 0) {
-            std::printf("ratio %s / %s: %.2f\n", ours, theirs, a / b);
-        }
-    }
-
-private:
-    double Time(const std::string& name) const {
-        const auto median = medians_.find(name);
-        if (median != medians_.end()) {
-            return median->second;
-        }
-        const auto time = times_.find(name);
-        return time != times_.end() ? time->second : 0.0;
-    }
-
-    std::map<std::string, double> times_;
-    std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,7 +184,7 @@ int main(int argc, char** argv) {
     std::printf("input: %zu bytes, %zu texts of %zu units in all\n", Text().size(),
                 theirs.texts.size(), units);
 
-    RatioReporter reporter;
+    GfBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_GfLocaleStringsLoad", "BM_RapidJsonIntoMap");
     benchmark::Shutdown();

@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "gfx/core/gf_zip.h"
 
 namespace {
@@ -187,44 +187,6 @@ BENCHMARK_CAPTURE(BM_GfZipStreams, large, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GfZipExtract, large, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Libzip, large, 1)->Unit(benchmark::kMillisecond);
 
-// Prints as the console does and keeps each benchmark's time per iteration (the median when
-// repetitions are asked for) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
-                times_[name] = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians_[name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const std::string& ours, const std::string& theirs) const {
-        const double a = Time(ours);
-        const double b = Time(theirs);
-        if (a > 0 && b > 0) {
-            std::printf("ratio %s / %s: %.2f\n", ours.c_str(), theirs.c_str(), a / b);
-        }
-    }
-
-private:
-    double Time(const std::string& name) const {
-        auto median = medians_.find(name);
-        if (median != medians_.end()) {
-            return median->second;
-        }
-        auto time = times_.find(name);
-        return time != times_.end() ? time->second : 0.0;
-    }
-
-    std::map<std::string, double> times_;
-    std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,7 +215,7 @@ int main(int argc, char** argv) {
         }
     }
     if (status == 0) {
-        RatioReporter reporter;
+        GfBenchRatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         for (const char* archive : {"small", "large"}) {
             const std::string theirs = std::string("BM_Libzip/") + archive;
