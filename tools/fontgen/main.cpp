@@ -47,6 +47,17 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// Renames a finished temporary file over its target.
+bool MoveIntoPlace(const fs::path& temporary, const fs::path& path, std::string* error) {
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        *error = path.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
 // Writes through a temporary file in the same folder, so a failed run leaves no half file.
 bool WriteFile(const fs::path& path, const void* data, size_t size, std::string* error) {
     const fs::path temporary = path.string() + ".tmp";
@@ -59,13 +70,7 @@ bool WriteFile(const fs::path& path, const void* data, size_t size, std::string*
             return false;
         }
     }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        *error = path.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return MoveIntoPlace(temporary, path, error);
 }
 
 bool WritePage(const fs::path& path, const BitmapFont& font, int page, std::string* error) {
@@ -73,13 +78,7 @@ bool WritePage(const fs::path& path, const BitmapFont& font, int page, std::stri
     if (!WritePagePng(temporary.string(), font.pages[page], font.scaleW, font.scaleH, error)) {
         return false;
     }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        *error = path.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return MoveIntoPlace(temporary, path, error);
 }
 
 // Pages a previous run made beyond today's count would otherwise be packed as data.
