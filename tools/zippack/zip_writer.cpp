@@ -116,6 +116,25 @@ bool IsStorableName(const std::string& name, std::string& why) {
     return true;
 }
 
+namespace {
+
+// Refused by both the walk and the packing: a name that may not be stored, or a member over
+// 256 MiB.
+bool CheckMember(const ZipMember& member, std::string& error) {
+    std::string why;
+    if (!IsStorableName(member.name, why)) {
+        error = member.name + ": " + why;
+        return false;
+    }
+    if (member.size > kMaxMemberBytes) {
+        error = member.name + ": larger than 256 MiB";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CollectMembers(const std::string& root, const ZipOptions& options, std::vector<ZipMember>& out,
                     std::string& error) {
     out.clear();
@@ -171,13 +190,7 @@ bool CollectMembers(const std::string& root, const ZipOptions& options, std::vec
         if (ec) {
             break;
         }
-        std::string why;
-        if (!IsStorableName(member.name, why)) {
-            error = member.name + ": " + why;
-            return false;
-        }
-        if (member.size > kMaxMemberBytes) {
-            error = member.name + ": larger than 256 MiB";
+        if (!CheckMember(member, error)) {
             return false;
         }
         out.push_back(std::move(member));
@@ -206,13 +219,7 @@ bool BuildArchive(const std::vector<ZipMember>& members, const ZipOptions& optio
     std::vector<uint8_t> data;
     std::vector<uint8_t> packed;
     for (const ZipMember& member : members) {
-        std::string why;
-        if (!IsStorableName(member.name, why)) {
-            error = member.name + ": " + why;
-            return false;
-        }
-        if (member.size > kMaxMemberBytes) {
-            error = member.name + ": larger than 256 MiB";
+        if (!CheckMember(member, error)) {
             return false;
         }
         if (!ReadWhole(member.sourcePath, member.size, data)) {
