@@ -16,6 +16,7 @@
 #include "gfx/runtime/gf_screen.h"
 #include "gfx/runtime/platform/gfx_system.h"
 #include "tests/gfx/runtime/gf_loop_window_fixture.h"
+#include "tests/gfx/runtime/gf_test_scene_creator.h"
 #include "tests/gfx/runtime/sdl_leak_suppressions.h"
 
 namespace {
@@ -72,16 +73,7 @@ private:
 };
 bool PaintingScene::logServices = false;
 
-class PaintingCreator : public GfSceneCreator {
-public:
-    explicit PaintingCreator(int32_t id) : id(id) {}
-    GfScene* Create() override { return new PaintingScene(id); }
-    void DestroyScene(GfScene* scene) override { delete scene; }
-    int32_t GetSceneId() override { return id; }
-
-private:
-    int32_t id;
-};
+using PaintingCreator = GfTestSceneCreator<PaintingScene>;
 
 PaintingCreator gBackdropCreator(kBackdropId);
 PaintingCreator gPanelCreator(kPanelId);

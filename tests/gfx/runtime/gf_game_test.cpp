@@ -14,6 +14,7 @@
 #include "gfx/runtime/gf_scene_creator.h"
 #include "gfx/runtime/gf_scene_gui.h"
 #include "gfx/runtime/platform/gfx_input.h"
+#include "tests/gfx/runtime/gf_test_scene_creator.h"
 
 namespace {
 
@@ -101,16 +102,7 @@ private:
     int32_t id;
 };
 
-class RecordingCreator : public GfSceneCreator {
-public:
-    explicit RecordingCreator(int32_t id) : id(id) {}
-    GfScene* Create() override { return new RecordingScene(id); }
-    void DestroyScene(GfScene* scene) override { delete scene; }
-    int32_t GetSceneId() override { return id; }
-
-private:
-    int32_t id;
-};
+using RecordingCreator = GfTestSceneCreator<RecordingScene>;
 
 // Registered before main, as the game's creators are.
 RecordingCreator gCreator101(101);
