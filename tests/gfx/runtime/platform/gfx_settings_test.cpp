@@ -8,35 +8,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/gfx/runtime/platform/gfx_temp_dir_fixture.h"
 
 namespace {
 
-class GfxSettingsFiles : public ::testing::Test {
+class GfxSettingsFiles : public GfxTempDirTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/gfx_settings_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::string command = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
+    void SetUp() override { MakeTempDir("gfx_settings_test"); }
+    void TearDown() override { RemoveTempDir(); }
     std::string Path(const char* name) const { return dir_ + "/" + name; }
     void Write(const std::string& path, const std::string& bytes) const {
         std::ofstream out(path, std::ios::binary);
         out << bytes;
     }
-    std::string Read(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    std::string dir_;
 };
 
 }  // namespace

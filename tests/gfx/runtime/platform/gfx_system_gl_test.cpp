@@ -8,22 +8,20 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gfx/runtime/platform/gfx_system_impl.h"
+#include "tests/gfx/runtime/platform/gfx_temp_dir_fixture.h"
 #include "tests/gfx/runtime/sdl_leak_suppressions.h"
 
 namespace {
 
 // A working folder with its own data/ and preference folder, entered for the test's length.
-class GfxSystemWindow : public ::testing::Test {
+class GfxSystemWindow : public GfxTempDirTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gfx_system_gl_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_NO_FATAL_FAILURE(MakeTempDir("gfx_system_gl_test"));
         ASSERT_EQ(mkdir((dir_ + "/data").c_str(), 0755), 0);
         ASSERT_EQ(mkdir((dir_ + "/xdg").c_str(), 0755), 0);
         prefDir_ = dir_ + "/xdg/Brixmoor/PlatformTest/";
@@ -40,18 +38,11 @@ protected:
     void TearDown() override {
         GfxSystem::Destroy();
         ASSERT_EQ(chdir(oldCwd_), 0);
-        std::string command = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        RemoveTempDir();
     }
     void Write(const std::string& path, const std::string& bytes) const {
         std::ofstream out(dir_ + "/" + path, std::ios::binary);
         out << bytes;
-    }
-    std::string Read(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
     void WritePref(const std::string& name, const std::string& bytes) const {
         std::string command = "mkdir -p '" + prefDir_ + "'";
@@ -61,7 +52,6 @@ protected:
     }
     static const char* Title() { return SDL_GetWindowTitle(GfxGetSystemImpl()->window); }
 
-    std::string dir_;
     std::string prefDir_;
     char oldCwd_[4096] = {};
 };

@@ -9,38 +9,27 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gfx/runtime/platform/gfx_system_impl.h"
+#include "tests/gfx/runtime/platform/gfx_temp_dir_fixture.h"
 
 namespace {
 
-class GfxStorageFile : public ::testing::Test {
+class GfxStorageFile : public GfxTempDirTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gfx_storage_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_NO_FATAL_FAILURE(MakeTempDir("gfx_storage_test"));
         path_ = dir_ + "/gfstorage.dat";
     }
-    void TearDown() override {
-        std::string command = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
+    void TearDown() override { RemoveTempDir(); }
     void WriteBytes(size_t count, unsigned char fill) const {
         std::ofstream out(path_, std::ios::binary);
         out << std::string(count, static_cast<char>(fill));
     }
-    std::string Contents() const {
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Contents() const { return Read(path_); }
 
-    std::string dir_;
     std::string path_;
 };
 
