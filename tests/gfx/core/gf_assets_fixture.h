@@ -12,18 +12,14 @@
 #include <vector>
 
 #include "gfx/core/gf_assets.h"
+#include "tests/gfx/core/gf_file_fixture.h"
 
 // Each test runs in a fresh folder of its own (the "data/" rule is relative to the working
 // folder) with a fresh GfAssets and no hooks; the old folder is restored afterwards.
 class GfAssetsFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gf_assets_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        oldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(root);
-        std::filesystem::create_directory(root / "data");
+        ASSERT_NO_FATAL_FAILURE(gf_test::EnterFreshFolder("gf_assets_test", &root, &oldFolder));
         GfAssets::SetHooks(GfAssetHooks());
         assets = GfAssets::Create();
         ASSERT_NE(assets, nullptr);

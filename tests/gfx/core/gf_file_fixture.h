@@ -15,18 +15,23 @@
 
 namespace gf_test {
 
+// Makes /tmp/<name>_XXXXXX with an empty data/ in it and enters it; previous is the folder
+// it left.
+inline void EnterFreshFolder(const std::string& name, std::filesystem::path* root,
+                             std::filesystem::path* previous) {
+    std::string pattern = "/tmp/" + name + "_XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+    *root = pattern;
+    *previous = std::filesystem::current_path();
+    std::filesystem::create_directory(*root / "data");
+    std::filesystem::current_path(*root);
+}
+
 // Each test runs in a fresh folder of its own with an empty data/ in it, so relative paths
 // go through the "data/" rule exactly as in the game.
 class TempFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/gf_file_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::create_directory(root_ / "data");
-        std::filesystem::current_path(root_);
-    }
+    void SetUp() override { EnterFreshFolder("gf_file_test", &root_, &previous_); }
     void TearDown() override {
         std::filesystem::current_path(previous_);
         std::error_code ignored;
