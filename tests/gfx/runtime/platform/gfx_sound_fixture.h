@@ -19,6 +19,7 @@
 #include "gfx/core/gf_assets.h"
 #include "gfx/runtime/platform/gfx_audio_init.h"
 #include "gfx/runtime/platform/gfx_sound_mixer.h"
+#include "tests/gfx/core/gf_file_fixture.h"
 
 namespace gfx_sound_test {
 
@@ -85,12 +86,8 @@ struct FinishedRecorder {
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gfx_sound_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::create_directories(root_ / "data" / "music");
-        std::filesystem::current_path(root_);
+        ASSERT_NO_FATAL_FAILURE(gf_test::EnterFreshFolder("gfx_sound_test", &root_, &previous_));
+        std::filesystem::create_directory(root_ / "data" / "music");
         GfAssets::Create()->AddAlias("music", "music");
         GfxSoundMixer::SetMasterVolume(1.0f);
         GfxSoundMixer::SetMusicVolume(1.0f);
