@@ -1,5 +1,5 @@
 // The render states a GfAutoBackup guard saves and restores: colour, blend mode and font,
-// the colour alone, or the drawing transform.
+// the colour alone, or the drawing transform, on the canvas in use.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include "gfx/core/gf_auto_backup.h"
 #include "gfx/core/gf_color.h"
 #include "gfx/core/gf_transform.h"
-#include "gfx/runtime/platform/gfx_renderer.h"
+#include "gfx/runtime/gf_canvas.h"
 
 class GfFont;
 
@@ -15,12 +15,12 @@ class GfRenderStateColor {
 public:
     virtual ~GfRenderStateColor() = default;
     virtual void Capture() {
-        if (GfxRenderer* r = GfxRenderer::Current()) {
+        if (GfCanvas* r = GfCanvas::Get()) {
             color = r->GetColor();
         }
     }
     virtual void Apply() {
-        if (GfxRenderer* r = GfxRenderer::Current()) {
+        if (GfCanvas* r = GfCanvas::Get()) {
             r->SetColor(color);
         }
     }
@@ -32,7 +32,7 @@ class GfRenderState : public GfRenderStateColor {
 public:
     void Capture() override {
         GfRenderStateColor::Capture();
-        if (GfxRenderer* r = GfxRenderer::Current()) {
+        if (GfCanvas* r = GfCanvas::Get()) {
             blendMode = r->GetBlendMode();
             font = r->GetFont();
         }
@@ -40,7 +40,7 @@ public:
     // The font only when one was saved, the blend mode only when it changed.
     void Apply() override {
         GfRenderStateColor::Apply();
-        if (GfxRenderer* r = GfxRenderer::Current()) {
+        if (GfCanvas* r = GfCanvas::Get()) {
             if (font != nullptr) {
                 r->SetFont(font);
             }
@@ -58,12 +58,12 @@ class GfRenderStateTransform {
 public:
     virtual ~GfRenderStateTransform() = default;
     virtual void Capture() {
-        if (GfxRenderer* r = GfxRenderer::Current()) {
+        if (GfCanvas* r = GfCanvas::Get()) {
             transform = r->GetTransform();
         }
     }
     virtual void Apply() {
-        if (GfxRenderer* r = GfxRenderer::Current()) {
+        if (GfCanvas* r = GfCanvas::Get()) {
             r->SetTransform(transform);
         }
     }

@@ -23,6 +23,9 @@ public:
     // Where Tick reads the time; null restores the platform's ticks. Tests drive the clock
     // with their own source.
     void SetTimeSource(TimeSource source);
+    // The step length the clock reports from now on, as if a step of ms had been granted:
+    // tests set the delta that game logic reads.
+    void SetLastStepMs(uint32_t ms) { lastStepMs_ = ms; }
     // Back to the state before the first call.
     void Reset();
 

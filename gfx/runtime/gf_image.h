@@ -14,6 +14,8 @@ public:
     virtual ~GfImage() = default;
     virtual int32_t GetWidth() const = 0;
     virtual int32_t GetHeight() const = 0;
+    // The texture behind the image; null for an image without one (a test's stand-in).
+    virtual class GfImageImpl* GetImpl() { return nullptr; }
 };
 
 // Pixels from a file (PNG or any format SDL2_image reads) copied into a transparent
@@ -44,6 +46,7 @@ public:
 
     int32_t GetWidth() const override { return width; }
     int32_t GetHeight() const override { return height; }
+    GfImageImpl* GetImpl() override { return this; }
     bool IsLoaded() const { return loaded; }
     uint32_t GetTexture() const { return texture; }
     int32_t GetPotWidth() const { return potWidth; }

@@ -23,6 +23,7 @@
 #include "gfx/core/gf_string.h"
 #include "gfx/core/gf_transform.h"
 #include "gfx/core/gf_vec2.h"
+#include "gfx/runtime/gf_canvas.h"
 
 class GfDraw;
 class GfEventListener;
@@ -34,7 +35,8 @@ class GfxRenderer;
 struct GfxLight;
 struct GfxSystemImpl;
 
-class GfxSystem {
+// The platform is also the real canvas (GfCanvas) of everything that draws itself.
+class GfxSystem : public GfCanvas {
 public:
     // --- Lifecycle (gfx_system.cpp) ---
 
@@ -137,52 +139,53 @@ public:
 
     // --- Drawing state (gfx_system_render.cpp) ---
 
-    void SetColor(const GfColorRGBA& color);
-    GfColorRGBA GetColor() const;
-    void SetTransform(const GfTransform2D& transform);
-    GfTransform2D GetTransform() const;
+    void SetColor(const GfColorRGBA& color) override;
+    GfColorRGBA GetColor() const override;
+    void SetTransform(const GfTransform2D& transform) override;
+    GfTransform2D GetTransform() const override;
     // A null font is ignored.
-    void SetFont(GfFont* font);
-    GfFont* GetFont() const;
+    void SetFont(GfFont* font) override;
+    GfFont* GetFont() const override;
     // 0 alpha blend, 1 alpha blend with halved vertex alpha, 2 additive, 3 multiply; any other
     // value acts as 0.
-    void SetBlendMode(int32_t mode);
-    int32_t GetBlendMode() const;
+    void SetBlendMode(int32_t mode) override;
+    int32_t GetBlendMode() const override;
     // 0 plain, 1 lit with a normal map, 2 lit with normal and reflection maps; ignored while a
     // primitive is open.
-    void SetShader(int32_t index);
-    int32_t GetShader() const;
-    int32_t GetUvLayout() const;
+    void SetShader(int32_t index) override;
+    int32_t GetShader() const override;
+    int32_t GetUvLayout() const override;
     void SetAmbientColor(const GfColorRGBA& color);
     GfColorRGBA GetAmbientColor() const;
 
     // --- Primitives and immediate drawing, in window pixels (gfx_system_render.cpp) ---
 
     // kind 0 quads (textured or not), 1 lines, 2 triangles.
-    void BeginPrimitive(GfImageImpl* texture, int32_t kind);
+    // An image that is not a texture (a test's stand-in) draws untextured.
+    void BeginPrimitive(GfImage* texture, int32_t kind) override;
     // u, v, du, dv are relative to the texture's real size.
     void AddQuad(float x, float y, float w, float h, float u, float v, float du, float dv,
-                 int32_t uvLayout);
+                 int32_t uvLayout) override;
     void AddLine(float x1, float y1, float x2, float y2, const GfColorRGBA& color1,
-                 const GfColorRGBA& color2);
-    void EndPrimitive();
+                 const GfColorRGBA& color2) override;
+    void EndPrimitive() override;
 
-    void FillRect(float x, float y, float w, float h);
+    void FillRect(float x, float y, float w, float h) override;
     void FillRect(const GfVec2i& position, const GfVec2i& size);
     // The source rectangle is in the image's pixels.
-    void DrawImageRegion(GfImageImpl* image, float x, float y, float w, float h, float sx, float sy,
-                         float sw, float sh);
-    void DrawImageRegion(GfImageImpl* image, const GfVec2& position, const GfVec2& size,
+    void DrawImageRegion(GfImage* image, float x, float y, float w, float h, float sx, float sy,
+                         float sw, float sh) override;
+    void DrawImageRegion(GfImage* image, const GfVec2& position, const GfVec2& size,
                          const GfVec2& sourcePosition, const GfVec2& sourceSize);
     // A null image fills the rectangle in the current colour.
-    void DrawImage(GfImageImpl* image, float x, float y, float w, float h);
-    void DrawRect(float x, float y, float w, float h);
+    void DrawImage(GfImage* image, float x, float y, float w, float h) override;
+    void DrawRect(float x, float y, float w, float h) override;
     // Through the current font (nothing without one); horizontal 0 left, 1 centre, 2 right,
     // 3 justified; vertical 0 top, 1 centre, 2 bottom.
     void DrawText(const char* text, float x, float y, float w, float h, int32_t horizontal,
-                  int32_t vertical);
+                  int32_t vertical) override;
     void DrawTextW(const char16_t* text, float x, float y, float w, float h, int32_t horizontal,
-                   int32_t vertical);
+                   int32_t vertical) override;
     void DrawTextW(const char16_t* text, int32_t x, int32_t y, int32_t w, int32_t h,
                    int32_t horizontal, int32_t vertical);
     // The whole drawable in one opaque colour, untransformed and unlistened.
@@ -208,8 +211,8 @@ public:
 
     // --- Lights (gfx_system_render.cpp); the callers own the lights ---
 
-    void PushLight(GfxLight* light);
-    void PopLight();
+    void PushLight(GfxLight* light) override;
+    void PopLight() override;
     // Null outside 0..count-1.
     GfxLight* GetLight(int32_t index) const;
     int32_t GetLightCount() const;
@@ -247,7 +250,7 @@ public:
 
 private:
     GfxSystem();
-    ~GfxSystem();
+    ~GfxSystem() override;
     GfxSystem(const GfxSystem&) = delete;
     GfxSystem& operator=(const GfxSystem&) = delete;
 

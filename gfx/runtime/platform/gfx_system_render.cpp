@@ -21,6 +21,10 @@ void FreeImageHook(GfImage* image) {
 // (no window) the loader gives null, as with no hook at all.
 [[maybe_unused]] const bool kImageHooksInstalled = (GfxInstallImageHooks(), true);
 
+GfImageImpl* TextureOf(GfImage* image) {
+    return image != nullptr ? image->GetImpl() : nullptr;
+}
+
 int32_t FoldHorizontal(int32_t code) {
     return code >= 1 && code <= 3 ? code : 0;
 }
@@ -120,9 +124,9 @@ GfColorRGBA GfxSystem::GetAmbientColor() const {
 // Calls that emit vertices hand GfxSystem's listener to the renderer first, so the two
 // never disagree.
 
-void GfxSystem::BeginPrimitive(GfImageImpl* texture, int32_t kind) {
+void GfxSystem::BeginPrimitive(GfImage* texture, int32_t kind) {
     if (GfxRenderer* r = Renderer()) {
-        r->BeginPrimitive(texture, kind);
+        r->BeginPrimitive(TextureOf(texture), kind);
     }
 }
 
@@ -160,24 +164,24 @@ void GfxSystem::FillRect(const GfVec2i& position, const GfVec2i& size) {
              static_cast<float>(size.x), static_cast<float>(size.y));
 }
 
-void GfxSystem::DrawImageRegion(GfImageImpl* image, float x, float y, float w, float h, float sx,
+void GfxSystem::DrawImageRegion(GfImage* image, float x, float y, float w, float h, float sx,
                                 float sy, float sw, float sh) {
     if (GfxRenderer* r = Renderer()) {
         r->SetPostTransformListener(postTransformListener_);
-        r->DrawImageRegion(image, x, y, w, h, sx, sy, sw, sh);
+        r->DrawImageRegion(TextureOf(image), x, y, w, h, sx, sy, sw, sh);
     }
 }
 
-void GfxSystem::DrawImageRegion(GfImageImpl* image, const GfVec2& position, const GfVec2& size,
+void GfxSystem::DrawImageRegion(GfImage* image, const GfVec2& position, const GfVec2& size,
                                 const GfVec2& sourcePosition, const GfVec2& sourceSize) {
     DrawImageRegion(image, position.x, position.y, size.x, size.y, sourcePosition.x,
                     sourcePosition.y, sourceSize.x, sourceSize.y);
 }
 
-void GfxSystem::DrawImage(GfImageImpl* image, float x, float y, float w, float h) {
+void GfxSystem::DrawImage(GfImage* image, float x, float y, float w, float h) {
     if (GfxRenderer* r = Renderer()) {
         r->SetPostTransformListener(postTransformListener_);
-        r->DrawImage(image, x, y, w, h);
+        r->DrawImage(TextureOf(image), x, y, w, h);
     }
 }
 

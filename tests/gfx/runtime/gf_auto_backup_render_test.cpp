@@ -3,14 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "tests/gfx/runtime/gf_recording_canvas.h"
 
 namespace {
 
 class GfAutoBackupRender : public ::testing::Test {
 protected:
-    void SetUp() override { renderer.reset(GfxRenderer::CreateRecording(16, 16)); }
-    std::unique_ptr<GfxRenderer> renderer;
+    GfRecordingCanvas canvas;
+    GfScopedCanvas installed{&canvas};
+    GfRecordingCanvas* renderer = &canvas;
 };
 
 TEST_F(GfAutoBackupRender, NestedColourGuardsRestoreInReverseOrder) {
