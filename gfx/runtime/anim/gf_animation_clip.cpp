@@ -96,21 +96,23 @@ public:
     }
 
 private:
-    void SkipBlanks() {
+    // Skips the blanks a number may start with and an optional sign: q is left on what
+    // follows; true for a minus.
+    bool TakeSign(const char*& q) {
         while (IsBlank(*p_)) {
             ++p_;
         }
+        q = p_;
+        if (*q == '+' || *q == '-') {
+            return *q++ == '-';
+        }
+        return false;
     }
 
     // Optional sign and at least one digit; an out-of-range value saturates.
     bool Int(int32_t& out) {
-        SkipBlanks();
-        const char* q = p_;
-        bool negative = false;
-        if (*q == '+' || *q == '-') {
-            negative = *q == '-';
-            ++q;
-        }
+        const char* q = nullptr;
+        const bool negative = TakeSign(q);
         if (!IsDigit(*q)) {
             return false;
         }
@@ -132,13 +134,8 @@ private:
     }
 
     bool Float(float& out) {
-        SkipBlanks();
-        const char* q = p_;
-        bool negative = false;
-        if (*q == '+' || *q == '-') {
-            negative = *q == '-';
-            ++q;
-        }
+        const char* q = nullptr;
+        const bool negative = TakeSign(q);
         if (*q == '+' || *q == '-') {
             return false;
         }

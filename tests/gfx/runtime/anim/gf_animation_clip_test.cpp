@@ -14,11 +14,7 @@
 
 namespace {
 
-using gf_anim_test::Header;
-using gf_anim_test::Key;
-using gf_anim_test::LayerLine;
-using gf_anim_test::Lines;
-using gf_anim_test::Parse;
+using namespace gf_anim_test;  // clip text helpers
 
 using GfClipFile = gf_anim_test::FakeImages;
 

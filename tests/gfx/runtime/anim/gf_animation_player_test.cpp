@@ -15,11 +15,7 @@
 
 namespace {
 
-using gf_anim_test::Header;
-using gf_anim_test::Key;
-using gf_anim_test::LayerLine;
-using gf_anim_test::Lines;
-using gf_anim_test::Parse;
+using namespace gf_anim_test;  // clip text helpers
 using Kind = GfRecordingCanvas::Kind;
 
 class Owner : public GfAnimationOwner {

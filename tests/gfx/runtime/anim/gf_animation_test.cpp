@@ -14,40 +14,28 @@
 
 namespace {
 
-using gf_anim_test::Header;
-using gf_anim_test::Key;
-using gf_anim_test::LayerLine;
-using gf_anim_test::Lines;
-using gf_anim_test::Parse;
+using namespace gf_anim_test;  // clip text helpers
 
 // A clip of `frames` frames at 24 fps, with a "do_loop" keyframe when loopFrame >= 0 and
 // keyframes named "hit" at the given frames.
 std::unique_ptr<GfAnimationClip> ClipOf(int frames, int loopFrame = -1,
                                         std::vector<int> hits = {}) {
-    std::vector<std::string> keys;
-    Key first;
-    keys.push_back(first.Line());
-    for (int frame = 1; frame < frames; ++frame) {
-        Key k;
-        k.frame = frame;
+    const auto named = [&](int frame) {
         if (frame == loopFrame) {
-            k.name = "\"do_loop\"";
-        } else if (std::find(hits.begin(), hits.end(), frame) != hits.end()) {
-            k.name = "\"hit\"";
-        } else {
-            continue;
+            return std::string("\"do_loop\"");
         }
-        keys.push_back(k.Line());
-    }
-    if (frames > 0) {
-        Key last;
-        last.frame = frames;
-        if (frames == loopFrame) {
-            last.name = "\"do_loop\"";
-        } else if (std::find(hits.begin(), hits.end(), frames) != hits.end()) {
-            last.name = "\"hit\"";
+        const bool hit = std::find(hits.begin(), hits.end(), frame) != hits.end();
+        return std::string(hit ? "\"hit\"" : "\"\"");
+    };
+    std::vector<std::string> keys;
+    for (int frame = 0; frame <= frames; ++frame) {
+        // The first and last frames always, the named ones between.
+        if (frame == 0 || frame == frames || named(frame) != "\"\"") {
+            Key k;
+            k.frame = frame;
+            k.name = named(frame);
+            keys.push_back(k.Line());
         }
-        keys.push_back(last.Line());
     }
     std::vector<std::string> lines = {Header(1), LayerLine("a", "", static_cast<int>(keys.size()))};
     lines.insert(lines.end(), keys.begin(), keys.end());
