@@ -35,10 +35,7 @@ protected:
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
     }
-    std::vector<uint8_t> FileBytes() const {
-        const std::string text = Read(path_);
-        return std::vector<uint8_t>(text.begin(), text.end());
-    }
+    std::vector<uint8_t> FileBytes() const { return ::FileBytes(path_); }
 
     std::string path_;
 };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,13 @@ inline std::vector<uint8_t> RecordBytes(const SaveRecord& record) {
     std::vector<uint8_t> bytes(SaveRecord::kBytes);
     record.Write(bytes.data());
     return bytes;
+}
+
+// Every byte of a file; empty when it cannot be read.
+inline std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 inline ::testing::AssertionResult SameRecord(const SaveRecord& actual, const SaveRecord& expected) {
