@@ -59,6 +59,14 @@ private:
     uint8_t* at_;
 };
 
+// The episode totals and percentages after the head, alike in the record and the 116-byte image.
+void ReadTotals(ByteReader& in, int32_t* totals, uint8_t* percent, int32_t episodes) {
+    for (int32_t e = 0; e < episodes; ++e) {
+        totals[e] = in.I32();
+    }
+    in.Bytes(percent, episodes);
+}
+
 }  // namespace
 
 void SaveRecordHead::InitHead() {
@@ -142,10 +150,7 @@ void SaveRecord::UpdateCompletion() {
 void SaveRecord::Read(const uint8_t* bytes) {
     ReadHead(bytes);
     ByteReader in(bytes + SaveRecordHead::kBytes);
-    for (int32_t& total : episodeTotal) {
-        total = in.I32();
-    }
-    in.Bytes(percent, kEpisodeSlots);
+    ReadTotals(in, episodeTotal, percent, kEpisodeSlots);
     for (auto& episode : bestScore) {
         for (uint16_t& score : episode) {
             score = in.U16();
@@ -212,9 +217,6 @@ int32_t SaveRecord::LevelSlot(int32_t level) {
 void LegacySaveRecord116::Read(const uint8_t* bytes) {
     ReadHead(bytes);
     ByteReader in(bytes + SaveRecordHead::kBytes);
-    for (int32_t& total : episodeTotal) {
-        total = in.I32();
-    }
-    in.Bytes(percent, kEpisodes);
+    ReadTotals(in, episodeTotal, percent, kEpisodes);
     in.Bytes(padding, 2);
 }
