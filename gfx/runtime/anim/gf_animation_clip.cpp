@@ -30,7 +30,7 @@ public:
         const void* feed = std::memchr(start, '\n', static_cast<size_t>(left));
         const int32_t chars =
             feed != nullptr ? static_cast<int32_t>(static_cast<const char*>(feed) - start) : left;
-        position_ += chars + 1;
+        position_ = chars < left ? position_ + chars + 1 : length_;  // past the line feed
         if (chars > GfAnimationClip::kLineChars) {
             return false;
         }
