@@ -11,6 +11,8 @@
 
 #include "gfx/runtime/anim/gf_animation_clip.h"
 #include "tests/gfx/runtime/anim/gf_anim_fixture.h"
+#include "tests/gfx/runtime/platform/gfx_sound_fixture.h"
+#include "tests/gfx/runtime/sdl_leak_suppressions.h"
 
 namespace {
 
@@ -212,6 +214,28 @@ TEST(GfAnimationEvents, ScriptEventsRunThroughTheInstalledHookWithAContext) {
     GfSetAnimationScriptHook(nullptr);
     animation.Update(0.6f);
     EXPECT_EQ(gScriptCalls.size(), 1u);
+}
+
+// Sounds play through the real mixer (dummy driver): once for each step they fall in.
+using GfAnimationSounds = gfx_sound_test::SoundTest;
+
+TEST_F(GfAnimationSounds, DueSoundsPlayOnceThroughTheMixer) {
+    OpenDummy();
+    GfSound* tone = GfAssets::Instance()->GetSound(MakeSound("tone.wav", 8000, 2.0).c_str());
+    ASSERT_NE(tone, nullptr);
+    const auto clip = ClipOf(24);
+    GfAnimation animation("a", clip.get(), GfPlayMode::Once);
+    animation.GetSounds().GetOrAdd(0.5f)->PushBack(nullptr);  // skipped
+    animation.GetSounds().GetOrAdd(0.5f)->PushBack(tone);
+    animation.GetSounds().GetOrAdd(0.9f)->PushBack(tone);
+    animation.Update(0.4f);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    animation.Update(0.2f);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    animation.Update(0.2f);  // 0.6 to 0.8: nothing due
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    animation.Update(0.2f);
+    EXPECT_EQ(Mix_Playing(-1), 2);
 }
 
 }  // namespace
