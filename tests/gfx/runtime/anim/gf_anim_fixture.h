@@ -27,6 +27,15 @@ struct Key {
     int alpha = 255, red = 255, green = 255, blue = 255;
     int blend = 0;
 
+    // A keyframe at a frame with a name and an image field, written as the file holds them.
+    static Key At(int frame, const std::string& name = "\"\"", const std::string& image = "\"\"") {
+        Key k;
+        k.frame = frame;
+        k.name = name;
+        k.image = image;
+        return k;
+    }
+
     std::string Line() const {
         return std::to_string(frame) + "," + name + "," + image + "," + std::to_string(rows) + "," +
                std::to_string(columns) + "," + std::to_string(cell) + "," + std::to_string(x) +

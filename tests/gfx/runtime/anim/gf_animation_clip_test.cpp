@@ -277,18 +277,10 @@ TEST_F(GfClipFile, ImagePathsJoinTheClipsFolder) {
 }
 
 TEST_F(GfClipFile, LoopStartFromTheLastDoLoopAndNamesMatchedExactly) {
-    Key early;
-    early.frame = 6;
-    early.name = "\"DO_LOOP\"";
-    Key later;
-    later.frame = 12;
-    later.name = "\"do_loop\"";
-    Key sound;
-    sound.frame = 18;
-    sound.name = "\"sound1\"";
-    Key other;
-    other.frame = 20;
-    other.name = "\"Sound1\"";
+    const Key early = Key::At(6, "\"DO_LOOP\"");
+    const Key later = Key::At(12, "\"do_loop\"");
+    const Key sound = Key::At(18, "\"sound1\"");
+    const Key other = Key::At(20, "\"Sound1\"");
     const auto clip =
         Parse(Lines({Header(2), LayerLine("a", "", 3), Key().Line(), early.Line(), sound.Line(),
                      LayerLine("b", "", 3), later.Line(), "19", other.Line()}));
@@ -338,16 +330,10 @@ TEST_F(GfClipFile, SkinImagesComeFromTheSkinFolderElseThePlainPath) {
     sizes["screen/high/gui/a/winter/x.png"] = {32, 32};
     sizes["screen/high/gui/a/winter/empty.png"] = {0, 0};
     sizes["screen/high/gui/a/winter/gone.png"] = {-1, -1};
-    Key x, empty, gone, none;
-    x.frame = 0;
-    x.image = "\"x.png\"";
-    empty.frame = 1;
-    empty.image = "\"empty.png\"";
-    gone.frame = 2;
-    gone.image = "\"gone.png\"";
-    none.frame = 3;
-    const auto clip = Parse(Lines(
-        {Header(1), LayerLine("a", "", 4), x.Line(), empty.Line(), gone.Line(), none.Line()}));
+    const auto clip =
+        Parse(Lines({Header(1), LayerLine("a", "", 4), Key::At(0, "\"\"", "\"x.png\"").Line(),
+                     Key::At(1, "\"\"", "\"empty.png\"").Line(),
+                     Key::At(2, "\"\"", "\"gone.png\"").Line(), Key::At(3).Line()}));
     // The default skin's images come with the clip.
     EXPECT_EQ(asked,
               (std::vector<std::string>{"screen/high/gui/a/x.png", "screen/high/gui/a/empty.png",

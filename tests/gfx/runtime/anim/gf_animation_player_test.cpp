@@ -392,16 +392,9 @@ struct Script {
 };
 
 TEST_F(GfPlayer, CallbacksFireOnceEachInOrderAndMayReplaceTheAnimation) {
-    Key k0, hit1, swap, hit2, end;
-    hit1.frame = 6;
-    hit1.name = "\"hit\"";
-    swap.frame = 12;
-    swap.name = "\"swap\"";
-    hit2.frame = 18;
-    hit2.name = "\"hit\"";
-    end.frame = 24;
-    const auto clip = Parse(Lines({Header(1), LayerLine("a", "", 5), k0.Line(), hit1.Line(),
-                                   swap.Line(), hit2.Line(), end.Line()}));
+    const auto clip = Parse(
+        Lines({Header(1), LayerLine("a", "", 5), Key::At(0).Line(), Key::At(6, "\"hit\"").Line(),
+               Key::At(12, "\"swap\"").Line(), Key::At(18, "\"hit\"").Line(), Key::At(24).Line()}));
     const auto next = Simple(12);
     auto* player = new GfAnimationPlayer;
     Script script;
