@@ -47,6 +47,33 @@ private:
     GfAssetHooks saved_;
 };
 
+// The glyph's fields, its channel mask and kerning pairs in one line.
+inline std::string GfDescribeGlyph(const acGraphics::CGlyph& g) {
+    std::string out;
+    for (int32_t v : {int32_t{g.x}, int32_t{g.y}, int32_t{g.width}, int32_t{g.height},
+                      int32_t{g.xoffset}, int32_t{g.yoffset}, int32_t{g.xadvance},
+                      int32_t{g.page}}) {
+        out += std::to_string(v) + " ";
+    }
+    out += "mask " + std::to_string(g.channelMask);
+    for (const auto& pair : g.kerning) {
+        out += " k" + std::to_string(pair.first) + ":" + std::to_string(pair.second);
+    }
+    return out;
+}
+
+// Every glyph and metric, for comparing two loads.
+inline std::string GfDescribeFont(const acGraphics::CBitmapFont& font) {
+    std::string out = std::to_string(font.lineHeight) + " " + std::to_string(font.scaleW) + " " +
+                      std::to_string(font.scaleH) + " pages " +
+                      std::to_string(font.GetPageCount()) + "\n";
+    out += "default " + GfDescribeGlyph(font.defaultGlyph) + "\n";
+    for (const auto& entry : font.GetGlyphs()) {
+        out += std::to_string(entry.first) + ": " + GfDescribeGlyph(*entry.second) + "\n";
+    }
+    return out;
+}
+
 // Loads descriptor bytes as if read from path.
 inline int32_t GfLoadFontBytes(acGraphics::CBitmapFont* font, const std::string& bytes,
                                const char* path = "fonts/test.fnt") {

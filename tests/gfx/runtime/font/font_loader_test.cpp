@@ -16,32 +16,6 @@ namespace {
 using acGraphics::CBitmapFont;
 using acGraphics::CGlyph;
 
-std::string Describe(const CGlyph& g) {
-    std::string out;
-    for (int32_t v : {int32_t{g.x}, int32_t{g.y}, int32_t{g.width}, int32_t{g.height},
-                      int32_t{g.xoffset}, int32_t{g.yoffset}, int32_t{g.xadvance},
-                      int32_t{g.page}}) {
-        out += std::to_string(v) + " ";
-    }
-    out += "mask " + std::to_string(g.channelMask);
-    for (const auto& pair : g.kerning) {
-        out += " k" + std::to_string(pair.first) + ":" + std::to_string(pair.second);
-    }
-    return out;
-}
-
-// Every glyph and metric, for comparing two loads.
-std::string Describe(const CBitmapFont& font) {
-    std::string out = std::to_string(font.lineHeight) + " " + std::to_string(font.scaleW) + " " +
-                      std::to_string(font.scaleH) + " pages " +
-                      std::to_string(font.GetPageCount()) + "\n";
-    out += "default " + Describe(font.defaultGlyph) + "\n";
-    for (const auto& entry : font.GetGlyphs()) {
-        out += std::to_string(entry.first) + ": " + Describe(*entry.second) + "\n";
-    }
-    return out;
-}
-
 // --- Binary descriptors, built field by field ---
 
 std::string U8(uint32_t v) {
@@ -100,7 +74,7 @@ TEST(GfFontLoaderForms, TextAndBinaryFormsOfOneFontLoadAlike) {
     const std::vector<std::string> textPages = GfFakePages::Paths();
     GfFakePages::Paths().clear();
     ASSERT_EQ(GfLoadFontBytes(&binary, SmallFontBinary()), 0);
-    EXPECT_EQ(Describe(text), Describe(binary));
+    EXPECT_EQ(GfDescribeFont(text), GfDescribeFont(binary));
     EXPECT_EQ(GfFakePages::Paths(), textPages);
     EXPECT_EQ(textPages, (std::vector<std::string>{"fonts/test_0.png", "fonts/test_1.png"}));
     EXPECT_NE(binary.GetPage(0), nullptr);
@@ -121,7 +95,7 @@ TEST(GfFontLoaderForms, CarriageReturnsReadAsWhiteSpace) {
     CBitmapFont cr;
     ASSERT_EQ(GfLoadFontBytes(&lf, GfSmallFontText()), 0);
     ASSERT_EQ(GfLoadFontBytes(&cr, crlf), 0);
-    EXPECT_EQ(Describe(cr), Describe(lf));
+    EXPECT_EQ(GfDescribeFont(cr), GfDescribeFont(lf));
     EXPECT_EQ(GfFakePages::Paths().back(), "fonts/test_1.png");  // no '\r' in the name
 }
 
@@ -166,7 +140,7 @@ TEST(GfFontLoaderGlyphs, KerningNeedsAFirstCharacterUpTo255DefinedBeforeThePair)
                               "kerning first=65 second=87 amount=-4\n"),
               0);
     ASSERT_NE(font.FindGlyph(65), nullptr);  // still entered after the early pair
-    EXPECT_EQ(Describe(*font.FindGlyph(65)), "0 0 0 0 0 0 10 0 mask 0 k87:-1 k87:-4");
+    EXPECT_EQ(GfDescribeGlyph(*font.FindGlyph(65)), "0 0 0 0 0 0 10 0 mask 0 k87:-1 k87:-4");
     EXPECT_TRUE(font.FindGlyph(300)->kerning.empty());
     EXPECT_FLOAT_EQ(font.GetKerningAmount(65, 87), -1.0f);  // the first pair for a second
     EXPECT_FLOAT_EQ(font.GetKerningAmount(65, 86), 0.0f);
@@ -288,7 +262,7 @@ TEST(GfFontLoaderDamaged, LoadAsFarAsTheyCanAndStaySafeToUse) {
         GfScopedCanvas scoped(&canvas);
         CBitmapFont font;
         EXPECT_EQ(GfLoadFontBytes(&font, d.bytes), d.result);
-        const std::string described = Describe(font);
+        const std::string described = GfDescribeFont(font);
         EXPECT_EQ(described.substr(0, described.find('\n')), d.expected);
         // Measuring and drawing any text must stay inside the font's data (ASan watches).
         font.SetEncoding(CBitmapFont::kUtf8);
@@ -313,7 +287,7 @@ TEST(GfFontLoaderDamaged, PartialRecordsAndUnterminatedNamesAreDropped) {
     EXPECT_NE(font.GetPage(0), nullptr);
     EXPECT_EQ(font.GetPage(1), nullptr);
     EXPECT_EQ(font.GetGlyphs().size(), 1u);
-    EXPECT_EQ(Describe(*font.FindGlyph(97)), "1 2 3 4 0 0 9 0 mask 1");
+    EXPECT_EQ(GfDescribeGlyph(*font.FindGlyph(97)), "1 2 3 4 0 0 9 0 mask 1");
 }
 
 TEST(GfFontLoaderDamaged, BinaryFieldsAreReadUnsignedOrSignedAsTheFormatSays) {
@@ -326,8 +300,8 @@ TEST(GfFontLoaderDamaged, BinaryFieldsAreReadUnsignedOrSignedAsTheFormatSays) {
     EXPECT_EQ(font.lineHeight, 32767);  // unsigned 40000, held at the int16 bound
     EXPECT_EQ(font.scaleW, 1024);
     EXPECT_EQ(font.scaleH, 512);
-    EXPECT_EQ(Describe(font.defaultGlyph), "32767 7 8 9 -3 -4 -5 200 mask 16777216");
-    EXPECT_EQ(Describe(*font.FindGlyph(66)), "1 2 3 4 5 6 7 8 mask 65536");
+    EXPECT_EQ(GfDescribeGlyph(font.defaultGlyph), "32767 7 8 9 -3 -4 -5 200 mask 16777216");
+    EXPECT_EQ(GfDescribeGlyph(*font.FindGlyph(66)), "1 2 3 4 5 6 7 8 mask 65536");
 }
 
 }  // namespace
