@@ -65,23 +65,37 @@ void PutLe(std::string& out, uint32_t value, int bytes) {
     }
 }
 
-// Empty stored members named by number, then the end record (the reader stops there).
+// Empty stored members named by number, their central directory and its end record.
 std::string ManyEmptyMembers(int count) {
     std::string out;
+    std::string central;
     for (int i = 0; i < count; ++i) {
         const std::string name = "m" + std::to_string(i);
+        const uint32_t offset = static_cast<uint32_t>(out.size());
         PutLe(out, 0x04034b50, 4);
         PutLe(out, 10, 2);  // version needed
-        PutLe(out, 0, 4);   // flags, method
-        PutLe(out, 0, 4);   // time, date
-        PutLe(out, 0, 4);   // CRC-32 of nothing
-        PutLe(out, 0, 8);   // sizes
+        out.append(20, '\0');  // flags, method, time, date, CRC-32 and sizes of nothing
         PutLe(out, static_cast<uint32_t>(name.size()), 2);
         PutLe(out, 0, 2);
         out += name;
+        PutLe(central, 0x02014b50, 4);
+        PutLe(central, 10, 2);  // made by
+        PutLe(central, 10, 2);  // needed
+        central.append(24, '\0');
+        PutLe(central, static_cast<uint32_t>(name.size()), 2);
+        central.append(12, '\0');  // extra, comment, disk, attributes
+        PutLe(central, offset, 4);
+        central += name;
     }
+    const uint32_t start = static_cast<uint32_t>(out.size());
+    out += central;
     PutLe(out, 0x06054b50, 4);
-    PutLe(out, 0, 18);
+    PutLe(out, 0, 4);  // disks
+    PutLe(out, static_cast<uint32_t>(count), 2);
+    PutLe(out, static_cast<uint32_t>(count), 2);
+    PutLe(out, static_cast<uint32_t>(central.size()), 4);
+    PutLe(out, start, 4);
+    PutLe(out, 0, 2);
     return out;
 }
 
