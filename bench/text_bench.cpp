@@ -40,11 +40,11 @@ Screen* gScreen = nullptr;
 
 // Words of the texts the game shows, Latin and Cyrillic, cut to exact line lengths.
 std::vector<std::u16string> MakeLines() {
+    static const char16_t kLevelRu[] = u"\x0423\x0440\x043E\x0432\x0435\x043D\x044C";
+    static const char16_t kTokenRu[] = u"\x0416\x0435\x0442\x043E\x043D";
     static const char16_t* const kWords[] = {
-        u"Level",  u"completed", u"tokens", u"board",  u"bridge", u"tube",    u"wall",
-        u"score",  u"time",      u"tip",    u"skin",   u"paths",  u"connect", u"dots",
-        u"\x0423\x0440\x043E\x0432\x0435\x043D\x044C",  // "level" in Russian
-        u"\x0416\x0435\x0442\x043E\x043D",              // "token"
+        u"Level", u"completed", u"tokens", u"board", u"bridge",  u"tube", u"wall",  u"score",
+        u"time",  u"tip",       u"skin",   u"paths", u"connect", u"dots", kLevelRu, kTokenRu,
     };
     GfRandom random(2026);
     std::vector<std::u16string> lines;
@@ -70,8 +70,8 @@ void DrawScreen(GfCanvas* canvas, GfDraw* list, const Screen& screen) {
             list->DrawTextW(screen.lines[static_cast<size_t>(i)].c_str(), x, y, 2000.0f, 30.0f, 0,
                             1);
         } else {
-            canvas->DrawTextW(screen.lines[static_cast<size_t>(i)].c_str(), x, y, 2000.0f, 30.0f,
-                              0, 1);
+            canvas->DrawTextW(screen.lines[static_cast<size_t>(i)].c_str(), x, y, 2000.0f, 30.0f, 0,
+                              1);
         }
     }
 }

@@ -33,7 +33,7 @@ constexpr size_t kPieceBytes = 64u << 10;
 constexpr int kManyMembers[2] = {6000, 65535};
 
 std::filesystem::path g_folder;
-std::string g_archives[2];  // small, large
+std::string g_archives[2];      // small, large
 std::string g_manyArchives[2];  // of kManyMembers members
 
 // Compressible but not trivial: numbered words, with a byte of noise now and then.
@@ -73,7 +73,7 @@ std::string ManyEmptyMembers(int count) {
         const std::string name = "m" + std::to_string(i);
         const uint32_t offset = static_cast<uint32_t>(out.size());
         PutLe(out, 0x04034b50, 4);
-        PutLe(out, 10, 2);  // version needed
+        PutLe(out, 10, 2);     // version needed
         out.append(20, '\0');  // flags, method, time, date, CRC-32 and sizes of nothing
         PutLe(out, static_cast<uint32_t>(name.size()), 2);
         PutLe(out, 0, 2);
@@ -115,7 +115,8 @@ bool MakeArchives() {
                   Text(kLargeMemberBytes, static_cast<uint32_t>(100 + i)));
     }
     for (int i = 0; i < 2; ++i) {
-        g_manyArchives[i] = (g_folder / ("many" + std::to_string(kManyMembers[i]) + ".zip")).string();
+        g_manyArchives[i] =
+            (g_folder / ("many" + std::to_string(kManyMembers[i]) + ".zip")).string();
         WriteFile(g_manyArchives[i], ManyEmptyMembers(kManyMembers[i]));
     }
     const char* names[2] = {"small", "large"};

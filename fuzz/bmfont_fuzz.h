@@ -35,7 +35,8 @@ public:
 };
 
 GfImage* LoadStandIn(const char* path) {
-    Check(path != nullptr && std::strstr(path, "..") == nullptr && std::strchr(path, ':') == nullptr);
+    Check(path != nullptr && std::strstr(path, "..") == nullptr &&
+          std::strchr(path, ':') == nullptr);
     return new (std::nothrow) StandInPage();
 }
 
@@ -72,8 +73,8 @@ public:
     void FillRect(float, float, float, float) override {}
     void DrawRect(float, float, float, float) override {}
     void DrawImage(GfImage*, float, float, float, float) override {}
-    void DrawImageRegion(GfImage*, float, float, float, float, float, float, float, float) override {
-    }
+    void DrawImageRegion(GfImage*, float, float, float, float, float, float, float,
+                         float) override {}
     void DrawText(const char*, float, float, float, float, int32_t, int32_t) override {}
     void DrawTextW(const char16_t*, float, float, float, float, int32_t, int32_t) override {}
     void PushLight(GfxLight*) override {}

@@ -29,8 +29,8 @@ TextState* gText = nullptr;
 bool gTried = false;
 
 GfFontImpl* MakeFont(const char* name) {
-    const GfString_c path =
-        GfAssets::Instance()->ResolvePath((GfString_c("screen:fonts_universal_bin/") + name).c_str());
+    const GfString_c path = GfAssets::Instance()->ResolvePath(
+        (GfString_c("screen:fonts_universal_bin/") + name).c_str());
     return GfxSystem::CreateFont(path.c_str(), "");
 }
 
@@ -105,8 +105,8 @@ void DrawTestPatternText(GfxSystem* gfx, float x, float y, float w, float h) {
     const float column = w / static_cast<float>(kLanguageCount);
     const float gap = column * 0.05f;
     for (int i = 0; i < kLanguageCount; ++i) {
-        gfx->DrawTextW(TextOf(i, "HOW_TO_GET_TOKEN"), x + column * static_cast<float>(i) + gap,
-                       top, column - 2.0f * gap, y + h - top, i, 0);
+        gfx->DrawTextW(TextOf(i, "HOW_TO_GET_TOKEN"), x + column * static_cast<float>(i) + gap, top,
+                       column - 2.0f * gap, y + h - top, i, 0);
     }
     if (saved != nullptr) {
         gfx->SetFont(saved);

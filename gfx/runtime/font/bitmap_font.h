@@ -103,8 +103,7 @@ public:
 
     // One quad per glyph at the pen, y the top of the line; `extra` widens every space. Into
     // target when given, else through the canvas (GfCanvas::Get()).
-    void DrawLine(float x, float y, const char* text, int32_t n, float extra,
-                  GfDraw* target) const;
+    void DrawLine(float x, float y, const char* text, int32_t n, float extra, GfDraw* target) const;
     // Breaks, aligns (horizontal 0 left, 1 centre, 2 right, 3 justified; vertical 0 top,
     // 1 centre, 2 bottom) and draws; the text is not clipped to the box.
     void DrawTextInBox(float x, float y, float w, float h, const char* text, int32_t n,

@@ -31,6 +31,24 @@ uint32_t ChannelMask(int32_t chnl) {
 CFontLoader::CFontLoader(const GfRef<GfFile_r>& stream, CBitmapFont* font, const char* path)
     : stream_(stream), font_(font), path_(path != nullptr ? path : "") {}
 
+void CFontLoader::ReadRest(std::vector<uint8_t>* bytes) {
+    bytes->clear();
+    const int32_t size = stream_ ? stream_->GetSize() - stream_->Tell() : 0;
+    if (size <= 0) {
+        return;
+    }
+    bytes->resize(static_cast<size_t>(size));
+    int32_t got = 0;
+    while (got < size) {
+        const int32_t n = stream_->Read(bytes->data() + got, size - got);
+        if (n <= 0) {
+            break;
+        }
+        got += n;
+    }
+    bytes->resize(static_cast<size_t>(got));
+}
+
 int16_t CFontLoader::Saturate16(int64_t value) {
     if (value > INT16_MAX) {
         return INT16_MAX;

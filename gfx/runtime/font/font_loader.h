@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gfx/core/gf_read_stream.h"
 #include "gfx/core/gf_string.h"
@@ -43,6 +44,9 @@ public:
     static int16_t Saturate16(int64_t value);
 
 protected:
+    // The stream's bytes from its position to its end (fewer when a read fails).
+    void ReadRest(std::vector<uint8_t>* bytes);
+
     GfRef<GfFile_r> stream_;
     CBitmapFont* font_;
     GfString_c path_;

@@ -29,9 +29,7 @@ public:
         : bytes_(bytes), base_(base), size_(size) {}
 
     uint32_t U8(uint32_t at) const { return at < size_ ? bytes_[base_ + at] : 0u; }
-    uint32_t U16(uint32_t at) const {
-        return Fits(at, 2) ? U8(at) | (U8(at + 1) << 8) : 0u;
-    }
+    uint32_t U16(uint32_t at) const { return Fits(at, 2) ? U8(at) | (U8(at + 1) << 8) : 0u; }
     int32_t S16(uint32_t at) const { return static_cast<int16_t>(static_cast<uint16_t>(U16(at))); }
     uint32_t U32(uint32_t at) const {
         return Fits(at, 4) ? U8(at) | (U8(at + 1) << 8) | (U8(at + 2) << 16) | (U8(at + 3) << 24)
@@ -55,20 +53,9 @@ int32_t CFontLoaderBinaryFormat::Load() {
     }
     // The whole file at once: every block is then read by its declared size, and a block that
     // runs past the end of the file is seen before any of it is used.
-    const int32_t size = stream_->GetSize() - stream_->Tell();
-    if (size < 4) {
-        return -1;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    int32_t got = 0;
-    while (got < size) {
-        const int32_t n = stream_->Read(bytes.data() + got, size - got);
-        if (n <= 0) {
-            break;
-        }
-        got += n;
-    }
-    const uint32_t fileSize = static_cast<uint32_t>(got);
+    std::vector<uint8_t> bytes;
+    ReadRest(&bytes);
+    const uint32_t fileSize = static_cast<uint32_t>(bytes.size());
     if (fileSize < 4 || bytes[0] != 'B' || bytes[1] != 'M' || bytes[2] != 'F' ||
         bytes[3] != kVersion) {
         return -1;
@@ -91,10 +78,9 @@ int32_t CFontLoaderBinaryFormat::Load() {
             case kInfo:
                 break;
             case kCommon:
-                if (!SetMetrics(static_cast<int32_t>(block.U16(0)),
-                                static_cast<int32_t>(block.U16(4)),
-                                static_cast<int32_t>(block.U16(6)),
-                                static_cast<int32_t>(block.U16(8)))) {
+                if (!SetMetrics(
+                        static_cast<int32_t>(block.U16(0)), static_cast<int32_t>(block.U16(4)),
+                        static_cast<int32_t>(block.U16(6)), static_cast<int32_t>(block.U16(8)))) {
                     return -1;
                 }
                 break;

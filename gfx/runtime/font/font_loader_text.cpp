@@ -94,27 +94,32 @@ void ReadPairs(const char* p, const char* end, Apply apply) {
     }
 }
 
+// The numbers of the named keys on one line (0 for a key the line lacks), in keys' order.
+template <size_t N>
+void ReadNumbers(const char* p, const char* end, const char* const (&keys)[N], int32_t* values) {
+    for (size_t i = 0; i < N; ++i) {
+        values[i] = 0;
+    }
+    ReadPairs(p, end, [&](const Span& key, const Span& value) {
+        for (size_t i = 0; i < N; ++i) {
+            if (key.Is(keys[i])) {
+                values[i] = ToNumber(value);
+                return;
+            }
+        }
+    });
+}
+
 }  // namespace
 
 int32_t CFontLoaderTextFormat::Load() {
     if (!stream_ || font_ == nullptr) {
         return 0;
     }
-    const int32_t size = stream_->GetSize() - stream_->Tell();
-    if (size <= 0) {
-        return 0;
-    }
-    std::vector<char> bytes(static_cast<size_t>(size));
-    int32_t got = 0;
-    while (got < size) {
-        const int32_t n = stream_->Read(bytes.data() + got, size - got);
-        if (n <= 0) {
-            break;
-        }
-        got += n;
-    }
-    const char* p = bytes.data();
-    const char* const fileEnd = p + got;
+    std::vector<uint8_t> bytes;
+    ReadRest(&bytes);
+    const char* p = reinterpret_cast<const char*>(bytes.data());
+    const char* const fileEnd = p + bytes.size();
     std::string fileName;
     while (p < fileEnd) {
         const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', fileEnd - p));
@@ -127,19 +132,10 @@ int32_t CFontLoaderTextFormat::Load() {
         p = lineEnd < fileEnd ? lineEnd + 1 : fileEnd;
 
         if (keyword.Is("common")) {
-            int32_t lineHeight = 0, scaleW = 0, scaleH = 0, pages = 0;
-            ReadPairs(rest, lineEnd, [&](const Span& key, const Span& value) {
-                if (key.Is("lineHeight")) {
-                    lineHeight = ToNumber(value);
-                } else if (key.Is("scaleW")) {
-                    scaleW = ToNumber(value);
-                } else if (key.Is("scaleH")) {
-                    scaleH = ToNumber(value);
-                } else if (key.Is("pages")) {
-                    pages = ToNumber(value);
-                }
-            });
-            SetMetrics(lineHeight, scaleW, scaleH, pages);
+            static const char* const kKeys[] = {"lineHeight", "scaleW", "scaleH", "pages"};
+            int32_t v[4];
+            ReadNumbers(rest, lineEnd, kKeys, v);
+            SetMetrics(v[0], v[1], v[2], v[3]);
         } else if (keyword.Is("page")) {
             int32_t id = 0;
             Span file;
@@ -155,35 +151,22 @@ int32_t CFontLoaderTextFormat::Load() {
                 ++file.begin;
                 --file.end;
             }
-            fileName.assign(file.begin, static_cast<size_t>(file.end - file.begin));
+            fileName.assign(file.begin != nullptr ? file.begin : "",
+                            static_cast<size_t>(file.end - file.begin));
             if (fileName.find('\0') == std::string::npos) {
                 LoadPageImage(id, fileName.c_str());
             }
         } else if (keyword.Is("char")) {
             static const char* const kKeys[] = {"id",      "x",       "y",        "width", "height",
                                                 "xoffset", "yoffset", "xadvance", "page",  "chnl"};
-            int32_t v[10] = {};
-            ReadPairs(rest, lineEnd, [&](const Span& key, const Span& value) {
-                for (int i = 0; i < 10; ++i) {
-                    if (key.Is(kKeys[i])) {
-                        v[i] = ToNumber(value);
-                        return;
-                    }
-                }
-            });
+            int32_t v[10];
+            ReadNumbers(rest, lineEnd, kKeys, v);
             DefineGlyph(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
         } else if (keyword.Is("kerning")) {
-            int32_t first = 0, second = 0, amount = 0;
-            ReadPairs(rest, lineEnd, [&](const Span& key, const Span& value) {
-                if (key.Is("first")) {
-                    first = ToNumber(value);
-                } else if (key.Is("second")) {
-                    second = ToNumber(value);
-                } else if (key.Is("amount")) {
-                    amount = ToNumber(value);
-                }
-            });
-            DefineKerningPair(first, second, amount);
+            static const char* const kKeys[] = {"first", "second", "amount"};
+            int32_t v[3];
+            ReadNumbers(rest, lineEnd, kKeys, v);
+            DefineKerningPair(v[0], v[1], v[2]);
         }
     }
     return 0;

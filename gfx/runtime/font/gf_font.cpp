@@ -120,8 +120,8 @@ GfVec2 GfFontImpl::MeasureTextW(const char16_t* text, float maxWidth) {
     return fontData.MeasureBox(Bytes(text), maxWidth, 0);
 }
 
-void GfFontImpl::DrawText(const char* text, float x, float y, float w, float h,
-                          int32_t horizontal, int32_t vertical, GfDraw* target) {
+void GfFontImpl::DrawText(const char* text, float x, float y, float w, float h, int32_t horizontal,
+                          int32_t vertical, GfDraw* target) {
     fontData.SetEncoding(CBitmapFont::kBytes);
     fontData.DrawTextInBox(x, y, w, h, text, 0, horizontal, vertical, target);
 }

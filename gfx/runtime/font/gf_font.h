@@ -23,8 +23,8 @@ public:
     // How the platform's text calls reach the glyphs (codes as GfCanvas::DrawText takes them):
     // into target when it is not null, else through the canvas. A font that cannot draw
     // ignores them.
-    virtual void DrawText(const char* text, float x, float y, float w, float h,
-                          int32_t horizontal, int32_t vertical, GfDraw* target);
+    virtual void DrawText(const char* text, float x, float y, float w, float h, int32_t horizontal,
+                          int32_t vertical, GfDraw* target);
     virtual void DrawTextW(const char16_t* text, float x, float y, float w, float h,
                            int32_t horizontal, int32_t vertical, GfDraw* target);
 };

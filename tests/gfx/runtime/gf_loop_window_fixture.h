@@ -24,9 +24,8 @@ protected:
         dir_ = pattern;
         ASSERT_EQ(mkdir((dir_ + "/data").c_str(), 0755), 0);
         std::ofstream(dir_ + "/data/gfx.settings")
-            << "appName = " << appName
-            << "\rwindowMode = default\rwindowWidth = " << width << "\rwindowHeight = " << height
-            << "\r";
+            << "appName = " << appName << "\rwindowMode = default\rwindowWidth = " << width
+            << "\rwindowHeight = " << height << "\r";
         ASSERT_NE(getcwd(oldCwd_, sizeof(oldCwd_)), nullptr);
         ASSERT_EQ(chdir(dir_.c_str()), 0);
         setenv("XDG_DATA_HOME", dir_.c_str(), 1);

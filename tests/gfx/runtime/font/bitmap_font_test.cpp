@@ -62,19 +62,25 @@ TEST(GfBitmapFontDecoding, EncodingsDecodeWithinTheirBoundsAndInvalidCharactersT
     } cases[] = {
         {"bytes: each byte a code", CBitmapFont::kBytes, "a\xc3\xa9", 0, 10.0f + 3.0f + 3.0f},
         {"utf-8", CBitmapFont::kUtf8, "a\xc3\xa9", 0, 17.0f},
-        {"utf-8: invalid lead takes the default", CBitmapFont::kUtf8, "a\xff" "b", 0, 23.0f},
+        {"utf-8: invalid lead takes the default", CBitmapFont::kUtf8,
+         "a\xff"
+         "b",
+         0, 23.0f},
         {"utf-8: cut by the count", CBitmapFont::kUtf8, "a\xc3\xa9", 2, 13.0f},
         {"utf-16: pair", CBitmapFont::kUtf16, Wide(u"a\U0001F600"), 0, 40.0f},
-        {"utf-16: lone low surrogate", CBitmapFont::kUtf16, Wide(u"a\xDC00" u"b"), 0, 23.0f},
+        {"utf-16: lone low surrogate", CBitmapFont::kUtf16,
+         Wide(u"a\xDC00"
+              u"b"),
+         0, 23.0f},
         {"utf-16: pair cut by the count", CBitmapFont::kUtf16, Wide(u"a\U0001F600"), 4, 13.0f},
         {"utf-16: odd count", CBitmapFont::kUtf16, Wide(u"ab"), 3, 13.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         font.SetEncoding(c.encoding);
-        EXPECT_FLOAT_EQ(font.GetTextWidth(c.text.c_str(), c.n > 0 ? c.n : static_cast<int32_t>(
-                                                                              c.text.size())),
-                        c.width);
+        EXPECT_FLOAT_EQ(
+            font.GetTextWidth(c.text.c_str(), c.n > 0 ? c.n : static_cast<int32_t>(c.text.size())),
+            c.width);
     }
 }
 
@@ -88,20 +94,17 @@ struct Measure {
 };
 
 const Measure kMeasures[] = {
-    {"aa bb", 30, 20, 2},
-    {"aa bb", 45, 45, 1},
-    {"aa bb", 44, 20, 2},
-    {"aa bb", 0, 45, 1},           // without a limit only line feeds break
-    {"aaaaaaa", 30, 70, 1},        // a word wider than the box keeps its own line
-    {"aa bbbbbbb", 30, 70, 2},     // and goes to a line of its own
-    {"a\n\nb", 0, 10, 3},          // an empty line between two line feeds counts
-    {"a\n", 0, 10, 1},             // a final line feed starts no line
-    {"\n", 100, 0, 1},
-    {"aa  bb", 100, 45, 1},        // the empty word after the first adds nothing
-    {"aa bb  ab", 100, 75, 1},     // after the second it adds a space
-    {" aa", 100, 20, 1},           // leading spaces add nothing
-    {"aa\nbb bb", 45, 45, 2},
-    {"", 100, 0, 0},
+    {"aa bb", 30, 20, 2},      {"aa bb", 45, 45, 1},   {"aa bb", 44, 20, 2},
+    {"aa bb", 0, 45, 1},        // without a limit only line feeds break
+    {"aaaaaaa", 30, 70, 1},     // a word wider than the box keeps its own line
+    {"aa bbbbbbb", 30, 70, 2},  // and goes to a line of its own
+    {"a\n\nb", 0, 10, 3},       // an empty line between two line feeds counts
+    {"a\n", 0, 10, 1},          // a final line feed starts no line
+    {"\n", 100, 0, 1},         {"aa  bb", 100, 45, 1},  // the empty word after the first adds
+                                                        // nothing
+    {"aa bb  ab", 100, 75, 1},                          // after the second it adds a space
+    {" aa", 100, 20, 1},                                // leading spaces add nothing
+    {"aa\nbb bb", 45, 45, 2},  {"", 100, 0, 0},
 };
 
 using GfBitmapFontMeasure = GfSmallFontTest;
@@ -232,8 +235,8 @@ TEST_F(GfBitmapFontDraw, BoxAlignmentPlacesTheFirstGlyph) {
         float x;
         float y;
     } cases[] = {
-        {0, 0, 101.0f, 52.0f},  {1, 0, 128.5f, 52.0f},  {2, 0, 156.0f, 52.0f},
-        {3, 0, 101.0f, 52.0f},  {0, 1, 101.0f, 92.0f},  {0, 2, 101.0f, 132.0f},
+        {0, 0, 101.0f, 52.0f},  {1, 0, 128.5f, 52.0f}, {2, 0, 156.0f, 52.0f},
+        {3, 0, 101.0f, 52.0f},  {0, 1, 101.0f, 92.0f}, {0, 2, 101.0f, 132.0f},
         {2, 2, 156.0f, 132.0f},
     };
     for (const auto& c : cases) {
@@ -272,7 +275,9 @@ TEST_F(GfBitmapFontDraw, JustifiedLinesStretchOnlyWhenWrapped) {
 }
 
 TEST_F(GfBitmapFontDraw, WideTextDrawsOneQuadPerCharacterAndALoneSurrogateAsDefault) {
-    const std::u16string text = u"a\xDC00" u"b";
+    const std::u16string text =
+        u"a\xDC00"
+        u"b";
     font.SetEncoding(CBitmapFont::kUtf16);
     font.DrawTextInBox(0, 0, 0, 0, reinterpret_cast<const char*>(text.c_str()), 0, 0, 0, nullptr);
     const auto quads = Quads();

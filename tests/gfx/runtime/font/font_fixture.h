@@ -50,9 +50,9 @@ private:
 // The glyph's fields, its channel mask and kerning pairs in one line.
 inline std::string GfDescribeGlyph(const acGraphics::CGlyph& g) {
     std::string out;
-    for (int32_t v : {int32_t{g.x}, int32_t{g.y}, int32_t{g.width}, int32_t{g.height},
-                      int32_t{g.xoffset}, int32_t{g.yoffset}, int32_t{g.xadvance},
-                      int32_t{g.page}}) {
+    for (int32_t v :
+         {int32_t{g.x}, int32_t{g.y}, int32_t{g.width}, int32_t{g.height}, int32_t{g.xoffset},
+          int32_t{g.yoffset}, int32_t{g.xadvance}, int32_t{g.page}}) {
         out += std::to_string(v) + " ";
     }
     out += "mask " + std::to_string(g.channelMask);
@@ -79,8 +79,7 @@ inline int32_t GfLoadFontBytes(acGraphics::CBitmapFont* font, const std::string&
                                const char* path = "fonts/test.fnt") {
     uint8_t* copy = new uint8_t[bytes.size() + 1];
     std::memcpy(copy, bytes.data(), bytes.size());
-    GfRef<GfFile_r> stream =
-        CreateMemoryReadFile(copy, static_cast<int32_t>(bytes.size()), true);
+    GfRef<GfFile_r> stream = CreateMemoryReadFile(copy, static_cast<int32_t>(bytes.size()), true);
     if (!stream) {
         delete[] copy;
     }

@@ -29,8 +29,8 @@ std::string U32(uint32_t v) {
 }
 
 std::string CommonBlock(uint32_t lineHeight, uint32_t scaleW, uint32_t scaleH, uint32_t pages) {
-    return U16(lineHeight) + U16(lineHeight - 4) + U16(scaleW) + U16(scaleH) + U16(pages) +
-           U8(0) + U8(0) + U8(4) + U8(4) + U8(4);
+    return U16(lineHeight) + U16(lineHeight - 4) + U16(scaleW) + U16(scaleH) + U16(pages) + U8(0) +
+           U8(0) + U8(4) + U8(4) + U8(4);
 }
 std::string CharRecord(int32_t id, uint32_t x, uint32_t y, uint32_t w, uint32_t h, int32_t xo,
                        int32_t yo, int32_t xa, uint32_t page, uint32_t chnl) {
@@ -235,14 +235,14 @@ std::vector<Damaged> DamagedFiles() {
          kHeader + common + Block(9, "xyz") + oneChar, -1, "20 64 64 pages 1"},
         {"binary: block running past the end", kHeader + common + Block(4, "", 1000), -1,
          "20 64 64 pages 1"},
-        {"binary: block size cut off", kHeader + common + U8(4) + U16(20), -1,
-         "20 64 64 pages 1"},
+        {"binary: block size cut off", kHeader + common + U8(4) + U16(20), -1, "20 64 64 pages 1"},
         {"binary: common block of 6 bytes", kHeader + Block(2, U16(20) + U16(0) + U16(64)), 0,
          "20 64 0 pages 0"},
-        {"binary: 65535 pages are refused", kHeader + Block(2, CommonBlock(20, 64, 64, 65535)),
-         -1, "0 0 0 pages 0"},
-        {"binary: names without a final zero", kHeader + Block(2, CommonBlock(20, 64, 64, 2)) +
-                                                   Block(3, std::string("a.png") + U8(0) + "b.png"),
+        {"binary: 65535 pages are refused", kHeader + Block(2, CommonBlock(20, 64, 64, 65535)), -1,
+         "0 0 0 pages 0"},
+        {"binary: names without a final zero",
+         kHeader + Block(2, CommonBlock(20, 64, 64, 2)) +
+             Block(3, std::string("a.png") + U8(0) + "b.png"),
          0, "20 64 64 pages 2"},
         {"binary: a char block with a partial record",
          kHeader + common + Block(4, CharRecord(97, 1, 2, 3, 4, 0, 0, 9, 0, 15) + "short"), 0,
@@ -277,11 +277,11 @@ TEST(GfFontLoaderDamaged, LoadAsFarAsTheyCanAndStaySafeToUse) {
 TEST(GfFontLoaderDamaged, PartialRecordsAndUnterminatedNamesAreDropped) {
     GfFakePages pages;
     CBitmapFont font;
-    ASSERT_EQ(GfLoadFontBytes(&font, kHeader + Block(2, CommonBlock(20, 64, 64, 2)) +
-                                         Block(3, std::string("a.png") + U8(0) + "b.png") +
-                                         Block(4, CharRecord(97, 1, 2, 3, 4, 0, 0, 9, 0, 4) +
-                                                      CharRecord(98, 1, 2, 3, 4, 0, 0, 9, 0, 4)
-                                                          .substr(0, 19))),
+    ASSERT_EQ(GfLoadFontBytes(
+                  &font, kHeader + Block(2, CommonBlock(20, 64, 64, 2)) +
+                             Block(3, std::string("a.png") + U8(0) + "b.png") +
+                             Block(4, CharRecord(97, 1, 2, 3, 4, 0, 0, 9, 0, 4) +
+                                          CharRecord(98, 1, 2, 3, 4, 0, 0, 9, 0, 4).substr(0, 19))),
               0);
     EXPECT_EQ(GfFakePages::Paths(), std::vector<std::string>{"fonts/a.png"});
     EXPECT_NE(font.GetPage(0), nullptr);
@@ -292,11 +292,11 @@ TEST(GfFontLoaderDamaged, PartialRecordsAndUnterminatedNamesAreDropped) {
 
 TEST(GfFontLoaderDamaged, BinaryFieldsAreReadUnsignedOrSignedAsTheFormatSays) {
     CBitmapFont font;
-    ASSERT_EQ(GfLoadFontBytes(&font, kHeader + Block(2, CommonBlock(40000, 1024, 512, 0)) +
-                                         Block(4, CharRecord(-1, 65535, 7, 8, 9, -3, -4, -5, 200,
-                                                             8)) +
-                                         Block(4, CharRecord(66, 1, 2, 3, 4, 5, 6, 7, 8, 1))),
-              0);
+    ASSERT_EQ(
+        GfLoadFontBytes(&font, kHeader + Block(2, CommonBlock(40000, 1024, 512, 0)) +
+                                   Block(4, CharRecord(-1, 65535, 7, 8, 9, -3, -4, -5, 200, 8)) +
+                                   Block(4, CharRecord(66, 1, 2, 3, 4, 5, 6, 7, 8, 1))),
+        0);
     EXPECT_EQ(font.lineHeight, 32767);  // unsigned 40000, held at the int16 bound
     EXPECT_EQ(font.scaleW, 1024);
     EXPECT_EQ(font.scaleH, 512);

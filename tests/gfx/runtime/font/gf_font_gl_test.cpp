@@ -37,8 +37,8 @@ struct Frame {
         if (x < 0 || y < 0 || x >= width || y >= height) {
             return 0;
         }
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) +
-                          static_cast<size_t>(x)) * 4;
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
         return std::max(rgba[i], std::max(rgba[i + 1], rgba[i + 2]));
     }
 };
@@ -104,19 +104,23 @@ protected:
 
 struct Line {
     const char* name;
-    int font;  // 0 small, 1 normal, 2 large
-    const char* narrow;       // drawn with DrawText when set
-    std::u16string wide;      // else with DrawTextW
+    int font;             // 0 small, 1 normal, 2 large
+    const char* narrow;   // drawn with DrawText when set
+    std::u16string wide;  // else with DrawTextW
 };
 
 TEST_F(GfFontPixels, GlyphsAppearWhereTheLayoutPutsThemAndNowhereElse) {
     const Line lines[] = {
         {"small, 8-bit Latin", 0, "Dotweave: connect the dots! 0123", u""},
-        {"normal, Latin", 1, nullptr, u"Tokens \x010C" u"e\x0161tina T\x00FCrk\x00E7" u"e"},
+        {"normal, Latin", 1, nullptr,
+         u"Tokens \x010C"
+         u"e\x0161tina T\x00FCrk\x00E7"
+         u"e"},
         {"large, Latin", 2, nullptr, u"Large Text 42"},
-        {"normal, Cyrillic", 1, nullptr, u"\x0420\x0443\x0441\x0441\x043A\x0438\x0439 "
-                                         u"\x0423\x043A\x0440\x0430\x0457\x043D\x0441\x044C"
-                                         u"\x043A\x0430"},
+        {"normal, Cyrillic", 1, nullptr,
+         u"\x0420\x0443\x0441\x0441\x043A\x0438\x0439 "
+         u"\x0423\x043A\x0440\x0430\x0457\x043D\x0441\x044C"
+         u"\x043A\x0430"},
         {"normal, Chinese", 1, nullptr, u"\x7B80\x4F53\x4E2D\x6587 \x7E41\x9AD4\x4E2D\x6587"},
         {"normal, Korean", 1, nullptr, u"\xD55C\xAD6D\xC5B4"},
         {"large, two scripts", 2, nullptr, u"Aa \x4E2D\x6587 \xD55C\xAD6D\xC5B4"},

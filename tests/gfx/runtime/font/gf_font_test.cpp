@@ -32,8 +32,7 @@ TEST(GfFontImplPath, FolderAndNameMakeTheDescriptorPath) {
         {"small", "fonts\\", "fonts/small.fnt"},
         {"small", "fonts", "fonts/small.fnt"},
         {"small", "/", "small.fnt"},
-        {"screen/high/fonts_universal_bin/small", "",
-         "screen/high/fonts_universal_bin/small.fnt"},
+        {"screen/high/fonts_universal_bin/small", "", "screen/high/fonts_universal_bin/small.fnt"},
         {"small", nullptr, "small.fnt"},
     };
     for (const auto& c : cases) {

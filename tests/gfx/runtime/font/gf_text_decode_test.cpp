@@ -37,9 +37,9 @@ TEST(GfDecodeUtf8, DecodesAndRejectsByTheLeadAndContinuationBytes) {
         int32_t length = 0;
         const int32_t available =
             c.available >= 0 ? c.available : static_cast<int32_t>(c.bytes.size());
-        EXPECT_EQ(GfDecodeUtf8(reinterpret_cast<const uint8_t*>(c.bytes.data()), available,
-                               &length),
-                  c.code);
+        EXPECT_EQ(
+            GfDecodeUtf8(reinterpret_cast<const uint8_t*>(c.bytes.data()), available, &length),
+            c.code);
         EXPECT_EQ(length, c.length);
     }
 }
