@@ -1,4 +1,4 @@
-// Spectral balance by a Welch estimate: Hann windows of 4096 frames, half overlapping.
+// Power spectrum by a Welch estimate, and the level and spectral balance drawn from it.
 #include "tools/soundgen/spectrum.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@ namespace soundgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr size_t kWindow = 4096;  // frames: 10.8 Hz a bin
+constexpr size_t kWindow = kSpectrumWindow;  // 10.8 Hz a bin
 constexpr size_t kHop = kWindow / 2;
 
 // In-place iterative radix-2 transform; the size is a power of two.
@@ -47,6 +47,39 @@ double ToDb(double level) {
 
 }  // namespace
 
+std::vector<double> PowerSpectrum(const StereoBuffer& buf) {
+    std::vector<double> power(kWindow / 2 + 1, 0.0);
+    const size_t frames = buf.Frames();
+    if (frames == 0) {
+        return power;
+    }
+    std::vector<double> window(kWindow);
+    for (size_t i = 0; i < kWindow; ++i) {
+        window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * i / kWindow);
+    }
+    std::vector<std::complex<double>> spectrum(kWindow);
+    const size_t starts = (frames + kHop - 1) / kHop;
+    for (const std::vector<float>* channel : {&buf.left, &buf.right}) {
+        for (size_t w = 0; w < starts; ++w) {
+            for (size_t i = 0; i < kWindow; ++i) {
+                const size_t at = w * kHop + i;
+                double v = 0.0;
+                if (buf.Loops()) {
+                    v = (*channel)[at % frames];
+                } else if (at < frames) {
+                    v = (*channel)[at];
+                }
+                spectrum[i] = v * window[i];
+            }
+            Fft(spectrum);
+            for (size_t k = 0; k <= kWindow / 2; ++k) {
+                power[k] += std::norm(spectrum[k]);
+            }
+        }
+    }
+    return power;
+}
+
 SoundBalance MeasureBalance(const StereoBuffer& buf) {
     SoundBalance out;
     const size_t frames = buf.Frames();
@@ -62,36 +95,9 @@ SoundBalance MeasureBalance(const StereoBuffer& buf) {
     out.peakDb = ToDb(peak);
     out.rmsDb = ToDb(std::sqrt(sum / (2.0 * frames)));
 
-    std::vector<double> window(kWindow);
-    for (size_t i = 0; i < kWindow; ++i) {
-        window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * i / kWindow);
-    }
-    // A looping sound's windows run round the seam; a one-shot's last window is padded with
-    // silence, and a sound shorter than a window is one padded window.
-    std::vector<double> power(kWindow / 2 + 1, 0.0);
-    std::vector<std::complex<double>> spectrum(kWindow);
-    const size_t starts =
-        buf.Loops() ? (frames + kHop - 1) / kHop : std::max<size_t>(1, (frames + kHop - 1) / kHop);
-    for (const std::vector<float>* channel : {&buf.left, &buf.right}) {
-        for (size_t w = 0; w < starts; ++w) {
-            for (size_t i = 0; i < kWindow; ++i) {
-                size_t at = w * kHop + i;
-                double v = 0.0;
-                if (buf.Loops()) {
-                    v = (*channel)[at % frames];
-                } else if (at < frames) {
-                    v = (*channel)[at];
-                }
-                spectrum[i] = v * window[i];
-            }
-            Fft(spectrum);
-            for (size_t k = 0; k <= kWindow / 2; ++k) {
-                power[k] += std::norm(spectrum[k]);
-            }
-        }
-    }
+    const std::vector<double> power = PowerSpectrum(buf);
     double total = 0.0, low = 0.0, mid = 0.0, high = 0.0;
-    for (size_t k = 0; k <= kWindow / 2; ++k) {
+    for (size_t k = 0; k < power.size(); ++k) {
         const double hz = static_cast<double>(k) * kSampleRate / kWindow;
         total += power[k];
         low += hz < 250.0 ? power[k] : 0.0;

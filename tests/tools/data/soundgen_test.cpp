@@ -10,6 +10,7 @@
 
 #include "tests/tools/data/tool_test_support.h"
 #include "tests/tools/zippack/zip_layout.h"
+#include "tools/soundgen/spectrum.h"
 
 namespace {
 
@@ -101,16 +102,6 @@ double Rms(const std::vector<float>& v, size_t from, size_t count) {
     return std::sqrt(s / count);
 }
 
-// Sign changes per second over a stretch, a fair measure of the pitch of a bell-like tone.
-double CrossingsPerSecond(const std::vector<float>& v, long rate, double from, double to) {
-    size_t a = static_cast<size_t>(from * rate), b = std::min(v.size(), size_t(to * rate));
-    int crossings = 0;
-    for (size_t i = a + 1; i < b; ++i) {
-        crossings += (v[i - 1] < 0.0f) != (v[i] < 0.0f);
-    }
-    return crossings / (static_cast<double>(b - a) / rate);
-}
-
 TEST(SoundgenOutput, IsTheSameOnEveryRun) {
     ScratchDir tmp;
     ASSERT_EQ(RunTool({SOUNDGEN_EXE, "--out", tmp.Path().string()}), 0);
@@ -156,17 +147,37 @@ TEST(SoundgenEffects, AreShortStereoPcmThatStartsAndEndsInSilence) {
     }
 }
 
-TEST(SoundgenEffects, ConnectChimesRiseAndEffectsDiffer) {
-    std::vector<double> pitch;
-    std::vector<std::string> bytes;
-    for (const char* name : {"1connect1.wav", "1connect2.wav", "1connect3.wav"}) {
+soundgen::StereoBuffer ToBuffer(const Pcm& pcm, bool loops) {
+    soundgen::StereoBuffer buf(pcm.left.size(), loops);
+    buf.left = pcm.left;
+    buf.right = pcm.right;
+    return buf;
+}
+
+// Played twenty or thirty times a level, the chimes must ring at their notes and keep
+// their upper partials gentle.
+TEST(SoundgenEffects, ConnectChimesRingSoftlyAtC6E6G6) {
+    const struct {
+        const char* name;
+        double hz;
+    } chimes[] = {
+        {"1connect1.wav", 1046.50}, {"1connect2.wav", 1318.51}, {"1connect3.wav", 1567.98}};
+    for (const auto& chime : chimes) {
+        SCOPED_TRACE(chime.name);
         Pcm pcm;
         std::string why;
-        ASSERT_TRUE(ReadWav(Out(name), pcm, why)) << why;
-        pitch.push_back(CrossingsPerSecond(pcm.left, pcm.rate, 0.15, 0.4));
+        ASSERT_TRUE(ReadWav(Out(chime.name), pcm, why)) << why;
+        const soundgen::StereoBuffer buf = ToBuffer(pcm, false);
+        const std::vector<double> power = soundgen::PowerSpectrum(buf);
+        const size_t strongest = std::max_element(power.begin(), power.end()) - power.begin();
+        const double binHz = static_cast<double>(pcm.rate) / soundgen::kSpectrumWindow;
+        EXPECT_NEAR(strongest * binHz, chime.hz, binHz);
+        EXPECT_LT(soundgen::MeasureBalance(buf).above4k, 0.03);
     }
-    EXPECT_LT(pitch[0] * 1.1, pitch[1]);
-    EXPECT_LT(pitch[1] * 1.1, pitch[2]);
+}
+
+TEST(SoundgenEffects, EveryEffectIsItsOwn) {
+    std::vector<std::string> bytes;
     for (const char* name : kEffects) {
         bytes.push_back(ReadFile(Out(name)));
     }
