@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdio>
 #include <vector>
 
@@ -14,32 +13,52 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr size_t kWindow = kSpectrumWindow;  // 10.8 Hz a bin
 constexpr size_t kHop = kWindow / 2;
 
-// In-place iterative radix-2 transform; the size is a power of two.
-void Fft(std::vector<std::complex<double>>& a) {
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) {
-            j ^= bit;
+// In-place iterative radix-2 transform of kWindow points, with its twiddles and
+// bit-reversal made once.
+class Transform {
+public:
+    Transform() : twiddleRe_(kWindow / 2), twiddleIm_(kWindow / 2), reversed_(kWindow) {
+        for (size_t k = 0; k < kWindow / 2; ++k) {
+            twiddleRe_[k] = std::cos(2.0 * kPi * k / kWindow);
+            twiddleIm_[k] = -std::sin(2.0 * kPi * k / kWindow);
         }
-        j ^= bit;
-        if (i < j) {
-            std::swap(a[i], a[j]);
+        for (size_t i = 1, j = 0; i < kWindow; ++i) {
+            size_t bit = kWindow >> 1;
+            for (; j & bit; bit >>= 1) {
+                j ^= bit;
+            }
+            j ^= bit;
+            reversed_[i] = j;
         }
     }
-    for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> step = std::polar(1.0, -2.0 * kPi / len);
-        for (size_t i = 0; i < n; i += len) {
-            std::complex<double> w = 1.0;
-            for (size_t k = 0; k < len / 2; ++k) {
-                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                w *= step;
+
+    void Run(std::vector<double>& re, std::vector<double>& im) const {
+        for (size_t i = 1; i < kWindow; ++i) {
+            if (i < reversed_[i]) {
+                std::swap(re[i], re[reversed_[i]]);
+                std::swap(im[i], im[reversed_[i]]);
+            }
+        }
+        for (size_t len = 2; len <= kWindow; len <<= 1) {
+            const size_t half = len / 2, stride = kWindow / len;
+            for (size_t i = 0; i < kWindow; i += len) {
+                for (size_t k = 0; k < half; ++k) {
+                    const double wr = twiddleRe_[k * stride], wi = twiddleIm_[k * stride];
+                    const size_t a = i + k, b = a + half;
+                    const double vr = re[b] * wr - im[b] * wi, vi = re[b] * wi + im[b] * wr;
+                    re[b] = re[a] - vr;
+                    im[b] = im[a] - vi;
+                    re[a] += vr;
+                    im[a] += vi;
+                }
             }
         }
     }
-}
+
+private:
+    std::vector<double> twiddleRe_, twiddleIm_;
+    std::vector<size_t> reversed_;
+};
 
 double ToDb(double level) {
     return level > 0.0 ? 20.0 * std::log10(level) : -200.0;
@@ -57,24 +76,28 @@ std::vector<double> PowerSpectrum(const StereoBuffer& buf) {
     for (size_t i = 0; i < kWindow; ++i) {
         window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * i / kWindow);
     }
-    std::vector<std::complex<double>> spectrum(kWindow);
+    // Left in the real part, right in the imaginary: one transform gives both spectra, as
+    // |L(k)|^2 + |R(k)|^2 = (|Z(k)|^2 + |Z(n - k)|^2) / 2 for Z = L + iR.
+    static const Transform transform;
+    std::vector<double> re(kWindow), im(kWindow);
     const size_t starts = (frames + kHop - 1) / kHop;
-    for (const std::vector<float>* channel : {&buf.left, &buf.right}) {
-        for (size_t w = 0; w < starts; ++w) {
-            for (size_t i = 0; i < kWindow; ++i) {
-                const size_t at = w * kHop + i;
-                double v = 0.0;
-                if (buf.Loops()) {
-                    v = (*channel)[at % frames];
-                } else if (at < frames) {
-                    v = (*channel)[at];
-                }
-                spectrum[i] = v * window[i];
+    for (size_t w = 0; w < starts; ++w) {
+        for (size_t i = 0; i < kWindow; ++i) {
+            size_t at = w * kHop + i;
+            double l = 0.0, r = 0.0;
+            if (buf.Loops() || at < frames) {
+                at %= frames;
+                l = buf.left[at];
+                r = buf.right[at];
             }
-            Fft(spectrum);
-            for (size_t k = 0; k <= kWindow / 2; ++k) {
-                power[k] += std::norm(spectrum[k]);
-            }
+            re[i] = l * window[i];
+            im[i] = r * window[i];
+        }
+        transform.Run(re, im);
+        for (size_t k = 0; k <= kWindow / 2; ++k) {
+            const size_t mirror = (kWindow - k) % kWindow;
+            power[k] += 0.5 * (re[k] * re[k] + im[k] * im[k] + re[mirror] * re[mirror] +
+                               im[mirror] * im[mirror]);
         }
     }
     return power;
