@@ -12,8 +12,9 @@
 
 namespace {
 
-// Vorbis quality 0.2 (about 80 kbit/s) is plenty for soft synthesised music.
-constexpr float kMusicQuality = 0.2f;
+// Vorbis quality 0.1 (about 70 kbit/s for these tracks) is plenty for synthesised music and
+// keeps a track of two and a half minutes under 1.4 MB.
+constexpr float kMusicQuality = 0.1f;
 
 struct Track {
     const char* fileName;

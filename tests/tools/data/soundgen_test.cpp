@@ -1,10 +1,14 @@
-// Tests of soundgen: repeatable output, WAV headers and lengths of the effects, and music
-// that decodes to 44.1 kHz stereo of one to two minutes and loops without a jump.
+// Tests of soundgen: repeatable output and its report, WAV headers, lengths and timbre of
+// the effects, and music that decodes to 44.1 kHz stereo of two to three minutes, keeps a
+// balanced spectrum and level, and loops without a jump.
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,16 +106,35 @@ double Rms(const std::vector<float>& v, size_t from, size_t count) {
     return std::sqrt(s / count);
 }
 
+// A second run of the tool, made once, with what it printed.
+struct SecondRun {
+    ScratchDir dir;
+    int status = -1;
+    std::string report;
+};
+
+const SecondRun& RunAgain() {
+    static SecondRun run;
+    static const bool ran = [] {
+        run.status =
+            RunTool({SOUNDGEN_EXE, "--out", run.dir.Path().string()}, run.dir / "report.txt");
+        run.report = ReadFile(run.dir / "report.txt");
+        return true;
+    }();
+    (void)ran;
+    return run;
+}
+
 TEST(SoundgenOutput, IsTheSameOnEveryRun) {
-    ScratchDir tmp;
-    ASSERT_EQ(RunTool({SOUNDGEN_EXE, "--out", tmp.Path().string()}), 0);
+    const SecondRun& run = RunAgain();
+    ASSERT_EQ(run.status, 0);
     for (const char* name : kEffects) {
-        std::string again = ReadFile(tmp / name);
+        std::string again = ReadFile(run.dir / name);
         EXPECT_FALSE(again.empty()) << name;
         EXPECT_EQ(again, ReadFile(Out(name))) << name;
     }
     for (const char* name : kTracks) {
-        std::string again = ReadFile(tmp / (std::string("ogg/") + name));
+        std::string again = ReadFile(run.dir / (std::string("ogg/") + name));
         EXPECT_FALSE(again.empty()) << name;
         EXPECT_EQ(again, ReadFile(Out(std::string("ogg/") + name))) << name;
     }
@@ -188,7 +211,7 @@ TEST(SoundgenEffects, EveryEffectIsItsOwn) {
     }
 }
 
-TEST(SoundgenMusic, TracksDecodeToOneOrTwoMinutesOfStereoWithoutGapsOrClipping) {
+TEST(SoundgenMusic, TracksDecodeToTwoOrThreeMinutesOfStereoWithoutGapsOrClipping) {
     for (const char* name : kTracks) {
         SCOPED_TRACE(name);
         fs::path path = Out(std::string("ogg/") + name);
@@ -200,14 +223,78 @@ TEST(SoundgenMusic, TracksDecodeToOneOrTwoMinutesOfStereoWithoutGapsOrClipping) 
         EXPECT_EQ(pcm.rate, 44100);
         EXPECT_EQ(static_cast<long>(pcm.left.size()), declared);
         double seconds = static_cast<double>(pcm.left.size()) / pcm.rate;
-        EXPECT_GE(seconds, 60.0);
-        EXPECT_LE(seconds, 120.0);
+        EXPECT_GE(seconds, 120.0);
+        EXPECT_LE(seconds, 180.0);
         EXPECT_LT(std::max(Peak(pcm.left), Peak(pcm.right)), 0.99f);
         // Music all the way through: no ten-second stretch falls near silence.
         size_t window = 10 * pcm.rate;
         for (size_t from = 0; from + window <= pcm.left.size(); from += window) {
             EXPECT_GT(Rms(pcm.left, from, window), 0.02) << "at " << from / pcm.rate << " s";
         }
+    }
+}
+
+// Melody and percussion carry energy above 1 and 4 kHz, the bass does not swamp what small
+// speakers can give, nothing hisses, and one track follows another at about the same level.
+TEST(SoundgenMusic, TracksHaveABalancedSpectrumAndLevel) {
+    std::vector<double> levels;
+    for (const char* name : kTracks) {
+        SCOPED_TRACE(name);
+        Pcm pcm;
+        long declared = 0;
+        ASSERT_TRUE(DecodeOgg(Out(std::string("ogg/") + name), pcm, declared));
+        const soundgen::SoundBalance b = soundgen::MeasureBalance(ToBuffer(pcm, true));
+        EXPECT_GT(b.above1k, 0.15);
+        EXPECT_GT(b.above4k, 0.01);
+        EXPECT_LT(b.above4k, 0.08);
+        EXPECT_LT(b.below250, 0.4);
+        levels.push_back(b.rmsDb);
+    }
+    ASSERT_FALSE(levels.empty());
+    const auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end());
+    EXPECT_LT(*loudest - *quietest, 3.0) << "RMS levels spread too wide";
+    EXPECT_GT(*quietest, -22.0);
+}
+
+// The tool's report names every file with the balance the file itself has.
+TEST(SoundgenOutput, ReportsTheBalanceOfEveryFile) {
+    const SecondRun& run = RunAgain();
+    ASSERT_EQ(run.status, 0);
+    std::map<std::string, std::vector<double>> reported;  // below 250, above 1 k, above 4 k
+    std::istringstream lines(run.report);
+    std::string line;
+    while (std::getline(lines, line)) {
+        char name[64];
+        double low = 0.0, mid = 0.0, high = 0.0;
+        if (std::sscanf(line.c_str(),
+                        "soundgen: %63[^:]: %*[^,], peak %*[^,], RMS %*[^,], energy below 250 "
+                        "Hz %lf%%, above 1 kHz %lf%%, above 4 kHz %lf%%",
+                        name, &low, &mid, &high) == 4) {
+            reported[name] = {low / 100.0, mid / 100.0, high / 100.0};
+        }
+    }
+    std::vector<std::pair<std::string, soundgen::SoundBalance>> files;
+    for (const char* name : kEffects) {
+        Pcm pcm;
+        std::string why;
+        ASSERT_TRUE(ReadWav(Out(name), pcm, why)) << name << ": " << why;
+        files.push_back({name, soundgen::MeasureBalance(ToBuffer(pcm, false))});
+    }
+    for (const char* name : kTracks) {
+        Pcm pcm;
+        long declared = 0;
+        ASSERT_TRUE(DecodeOgg(Out(std::string("ogg/") + name), pcm, declared)) << name;
+        files.push_back(
+            {std::string("ogg/") + name, soundgen::MeasureBalance(ToBuffer(pcm, true))});
+    }
+    for (const auto& [name, b] : files) {
+        SCOPED_TRACE(name);
+        const auto found = reported.find(name);
+        ASSERT_NE(found, reported.end()) << "not in the report:\n" << run.report;
+        // The report measures what was rendered; the files hold 16-bit or Vorbis copies.
+        EXPECT_NEAR(found->second[0], b.below250, 0.015);
+        EXPECT_NEAR(found->second[1], b.above1k, 0.015);
+        EXPECT_NEAR(found->second[2], b.above4k, 0.015);
     }
 }
 
