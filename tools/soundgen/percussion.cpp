@@ -3,73 +3,26 @@
 
 namespace soundgen {
 
+// Fields in Hit's order: attack; noise gain, band from and to (Hz), decay; tone gain,
+// pitch (Hz), starting pitch (Hz, 0 = steady), pitch fall and decay. Times in seconds.
 Hit KickHit() {
-    Hit h;
-    h.toneGain = 1.0;
-    h.toneHz = 55.0;
-    h.toneFromHz = 150.0;
-    h.toneDrop = 0.025;
-    h.toneDecay = 0.16;
-    h.noiseGain = 0.25;
-    h.noiseLowHz = 2500.0;
-    h.noiseHighHz = 9000.0;
-    h.noiseDecay = 0.006;
-    return h;
+    return {0.001, 0.25, 2500.0, 9000.0, 0.006, 1.0, 55.0, 150.0, 0.025, 0.16};
 }
 
 Hit RimHit() {
-    Hit h;
-    h.toneGain = 0.6;
-    h.toneHz = 1800.0;
-    h.toneDecay = 0.02;
-    h.noiseGain = 0.5;
-    h.noiseLowHz = 1500.0;
-    h.noiseHighHz = 8000.0;
-    h.noiseDecay = 0.012;
-    return h;
+    return {0.001, 0.5, 1500.0, 8000.0, 0.012, 0.6, 1800.0, 0.0, 0.03, 0.02};
 }
 
 Hit ShakerHit() {
-    Hit h;
-    h.attack = 0.006;
-    h.noiseGain = 1.0;
-    h.noiseLowHz = 3500.0;
-    h.noiseHighHz = 9000.0;
-    h.noiseDecay = 0.045;
-    return h;
+    return {0.006, 1.0, 3500.0, 9000.0, 0.045, 0.0, 0.0, 0.0, 0.03, 0.15};
 }
 
 Hit HatHit() {
-    Hit h;
-    h.attack = 0.0005;
-    h.noiseGain = 1.0;
-    h.noiseLowHz = 7000.0;
-    h.noiseHighHz = 18000.0;
-    h.noiseDecay = 0.03;
-    return h;
+    return {0.0005, 1.0, 7000.0, 18000.0, 0.03, 0.0, 0.0, 0.0, 0.03, 0.15};
 }
 
 Hit TambourineHit() {
-    Hit h;
-    h.attack = 0.002;
-    h.noiseGain = 1.0;
-    h.noiseLowHz = 6000.0;
-    h.noiseHighHz = 13000.0;
-    h.noiseDecay = 0.12;
-    return h;
-}
-
-Hit BrushHit() {
-    Hit h;
-    h.attack = 0.003;
-    h.noiseGain = 1.0;
-    h.noiseLowHz = 1200.0;
-    h.noiseHighHz = 7000.0;
-    h.noiseDecay = 0.1;
-    h.toneGain = 0.3;
-    h.toneHz = 190.0;
-    h.toneDecay = 0.04;
-    return h;
+    return {0.002, 1.0, 6000.0, 13000.0, 0.12, 0.0, 0.0, 0.0, 0.03, 0.15};
 }
 
 void PlayPattern(StereoBuffer& buf, double startSec, double stepSec, const std::string& pattern,

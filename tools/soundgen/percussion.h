@@ -13,7 +13,6 @@ Hit RimHit();         // a short woody click
 Hit ShakerHit();      // a soft hiss with a rounded attack
 Hit HatHit();         // a closed hi-hat, shorter and brighter than the shaker
 Hit TambourineHit();  // a longer, jingling hiss
-Hit BrushHit();       // a brushed snare: a wide band of noise over a low knock
 
 // Plays one stroke per step of the pattern from startSec, stepSec apart: 'X' at gain,
 // 'x' at 60% of it, anything else rests. The pattern repeats for bars times.
