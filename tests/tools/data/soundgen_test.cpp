@@ -106,40 +106,6 @@ double Rms(const std::vector<float>& v, size_t from, size_t count) {
     return std::sqrt(s / count);
 }
 
-// A second run of the tool, made once, with what it printed.
-struct SecondRun {
-    ScratchDir dir;
-    int status = -1;
-    std::string report;
-};
-
-const SecondRun& RunAgain() {
-    static SecondRun run;
-    static const bool ran = [] {
-        run.status =
-            RunTool({SOUNDGEN_EXE, "--out", run.dir.Path().string()}, run.dir / "report.txt");
-        run.report = ReadFile(run.dir / "report.txt");
-        return true;
-    }();
-    (void)ran;
-    return run;
-}
-
-TEST(SoundgenOutput, IsTheSameOnEveryRun) {
-    const SecondRun& run = RunAgain();
-    ASSERT_EQ(run.status, 0);
-    for (const char* name : kEffects) {
-        std::string again = ReadFile(run.dir / name);
-        EXPECT_FALSE(again.empty()) << name;
-        EXPECT_EQ(again, ReadFile(Out(name))) << name;
-    }
-    for (const char* name : kTracks) {
-        std::string again = ReadFile(run.dir / (std::string("ogg/") + name));
-        EXPECT_FALSE(again.empty()) << name;
-        EXPECT_EQ(again, ReadFile(Out(std::string("ogg/") + name))) << name;
-    }
-}
-
 TEST(SoundgenEffects, AreShortStereoPcmThatStartsAndEndsInSilence) {
     struct Case {
         const char* name;
@@ -256,12 +222,25 @@ TEST(SoundgenMusic, TracksHaveABalancedSpectrumAndLevel) {
     EXPECT_GT(*quietest, -22.0);
 }
 
-// The tool's report names every file with the balance the file itself has.
-TEST(SoundgenOutput, ReportsTheBalanceOfEveryFile) {
-    const SecondRun& run = RunAgain();
-    ASSERT_EQ(run.status, 0);
+// A second run writes the same bytes, and its report names every file with the balance
+// the file itself has. One test, so the tool runs once.
+TEST(SoundgenOutput, ASecondRunWritesTheSameFilesAndReportsTheirBalance) {
+    ScratchDir tmp;
+    ASSERT_EQ(RunTool({SOUNDGEN_EXE, "--out", tmp.Path().string()}, tmp / "report.txt"), 0);
+    for (const char* name : kEffects) {
+        std::string again = ReadFile(tmp / name);
+        EXPECT_FALSE(again.empty()) << name;
+        EXPECT_EQ(again, ReadFile(Out(name))) << name;
+    }
+    for (const char* name : kTracks) {
+        std::string again = ReadFile(tmp / (std::string("ogg/") + name));
+        EXPECT_FALSE(again.empty()) << name;
+        EXPECT_EQ(again, ReadFile(Out(std::string("ogg/") + name))) << name;
+    }
+
+    const std::string report = ReadFile(tmp / "report.txt");
     std::map<std::string, std::vector<double>> reported;  // below 250, above 1 k, above 4 k
-    std::istringstream lines(run.report);
+    std::istringstream lines(report);
     std::string line;
     while (std::getline(lines, line)) {
         char name[64];
@@ -290,7 +269,7 @@ TEST(SoundgenOutput, ReportsTheBalanceOfEveryFile) {
     for (const auto& [name, b] : files) {
         SCOPED_TRACE(name);
         const auto found = reported.find(name);
-        ASSERT_NE(found, reported.end()) << "not in the report:\n" << run.report;
+        ASSERT_NE(found, reported.end()) << "not in the report:\n" << report;
         // The report measures what was rendered; the files hold 16-bit or Vorbis copies.
         EXPECT_NEAR(found->second[0], b.below250, 0.015);
         EXPECT_NEAR(found->second[1], b.above1k, 0.015);
