@@ -111,7 +111,9 @@ public:
         float out = buf_[idx_];
         store_ = out * (1.0f - damp) + store_ * damp;
         buf_[idx_] = in + store_ * feedback;
-        idx_ = (idx_ + 1) % buf_.size();
+        if (++idx_ == buf_.size()) {
+            idx_ = 0;
+        }
         return out;
     }
 
@@ -127,13 +129,44 @@ public:
     float Process(float in) {
         float b = buf_[idx_];
         buf_[idx_] = in + b * 0.5f;
-        idx_ = (idx_ + 1) % buf_.size();
+        if (++idx_ == buf_.size()) {
+            idx_ = 0;
+        }
         return b - in;
     }
 
 private:
     std::vector<float> buf_;
     size_t idx_ = 0;
+};
+
+// Walks the consecutive frames of a note from its first, wrapping round a looping buffer
+// without a division per frame; frames outside a one-shot buffer are dropped.
+class FrameCursor {
+public:
+    FrameCursor(StereoBuffer& buf, int64_t start)
+        : buf_(buf), frames_(static_cast<int64_t>(buf.Frames())), at_(start) {
+        if (buf.Loops() && frames_ > 0) {
+            at_ %= frames_;
+            if (at_ < 0) {
+                at_ += frames_;
+            }
+        }
+    }
+    void Add(float l, float r) {
+        if (at_ >= 0 && at_ < frames_) {
+            buf_.left[at_] += l;
+            buf_.right[at_] += r;
+        }
+        if (++at_ == frames_ && buf_.Loops()) {
+            at_ = 0;
+        }
+    }
+
+private:
+    StereoBuffer& buf_;
+    int64_t frames_;
+    int64_t at_;
 };
 
 }  // namespace
@@ -221,6 +254,7 @@ void AddNote(StereoBuffer& buf, double startSec, double lenSec, double hz, doubl
         double releaseGain = endLevel;
         double index = voice.fmIndex;
         double breath = 1.0;
+        FrameCursor cursor(buf, start);
         for (int64_t i = 0; i < frames; ++i) {
             double t = static_cast<double>(i) / kSampleRate;
             double level;
@@ -258,7 +292,7 @@ void AddNote(StereoBuffer& buf, double startSec, double lenSec, double hz, doubl
             }
             phase += f / kSampleRate;
             float v = static_cast<float>(s * level * copyGain);
-            buf.Add(start + i, v * gl, v * gr);
+            cursor.Add(v * gl, v * gr);
         }
     }
 }
@@ -287,6 +321,7 @@ void AddPluck(StereoBuffer& buf, double startSec, double hz, double gain, double
     const double silent = norm * 1e-7;
     int live = harmonics;
     const int64_t attackFrames = ToFrame(0.003);
+    FrameCursor cursor(buf, start);
     for (int64_t i = 0; i < frames && live > 0; ++i) {
         double s = 0.0;
         for (int k = 0; k < live; ++k) {
@@ -301,7 +336,7 @@ void AddPluck(StereoBuffer& buf, double startSec, double hz, double gain, double
         }
         double attack = i < attackFrames ? static_cast<double>(i) / attackFrames : 1.0;
         float v = static_cast<float>(s / norm * attack * gain);
-        buf.Add(start + i, v * gl, v * gr);
+        cursor.Add(v * gl, v * gr);
     }
 }
 
@@ -322,6 +357,7 @@ void AddHit(StereoBuffer& buf, double startSec, const Hit& hit, double gain, dou
     const double dropStep = std::exp(-1.0 / (std::max(hit.toneDrop, 1e-4) * kSampleRate));
     double noiseLevel = hit.noiseGain, toneLevel = hit.toneGain, drop = 1.0, phase = 0.0;
     const int64_t attackFrames = std::max<int64_t>(1, ToFrame(hit.attack));
+    FrameCursor cursor(buf, start);
     for (int64_t i = 0; i < frames; ++i) {
         double x = rng.Bipolar();
         x -= LowPassStep(h1, x, lowCorner);
@@ -342,7 +378,7 @@ void AddHit(StereoBuffer& buf, double startSec, const Hit& hit, double gain, dou
         noiseLevel *= noiseStep;
         const double attack = i < attackFrames ? static_cast<double>(i) / attackFrames : 1.0;
         const float v = static_cast<float>(s * attack * gain);
-        buf.Add(start + i, v * gl, v * gr);
+        cursor.Add(v * gl, v * gr);
     }
 }
 
