@@ -472,11 +472,15 @@ bool WriteContactSheets(const ArtOutput& art, const std::vector<std::unique_ptr<
     std::error_code ec;
     fs::create_directories(dir, ec);
     Fonts fonts;
-    const int thumbW = 480, thumbH = 270;
+    // Sheets are composed at 1920 x 1080 and kept at 1280 x 720, which shows every detail
+    // that matters at a fraction of the bytes.
+    const int sheetW = 1280, sheetH = 720, thumbW = 320, thumbH = 180;
     Image row(thumbW * static_cast<int>(skins.size()) + 8 * static_cast<int>(skins.size() + 1),
               thumbH + 16);
     for (size_t i = 0; i < skins.size(); ++i) {
-        Image sheet = ComposeSheet(art, *skins[i], fonts);
+        Image full = ComposeSheet(art, *skins[i], fonts);
+        Image sheet(sheetW, sheetH);
+        DrawImage(sheet, full, 0, 0, full.Width(), full.Height(), 0, 0, sheetW, sheetH);
         if (!Save(sheet, fs::path(dir) / (skins[i]->Name() + ".png"), error)) {
             return false;
         }

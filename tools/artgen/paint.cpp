@@ -174,34 +174,37 @@ void PaintCoin(Surface& s, const Palette& p) {
 }
 
 void PaintBridge(Surface& s, const Palette& p) {
-    // Two rails along the vertical path with piers in the corners: the vertical path crosses
-    // over, the horizontal one passes under the rails.
+    // Two rails along the vertical path, posts at their ends: the vertical path runs between
+    // them, over the bridge; the rails and their shadows cut across the horizontal one, which
+    // passes under.
     cairo_t* cr = s.Cr();
     double f = s.Width();
-    Color stone = p.secondary, dark = Shade(p.secondary, -0.45);
-    for (double cx : {f * 0.14, f * 0.86}) {
-        for (double cy : {f * 0.14, f * 0.86}) {
-            SoftShadow(s, [&](cairo_t* c) { RoundedRect(c, cx - f * 0.1, cy - f * 0.1, f * 0.2, f * 0.2, f * 0.05); },
-                       0, f * 0.02, f * 0.02, Color{0, 0, 0, 0.5});
-            RoundedRect(cr, cx - f * 0.1, cy - f * 0.1, f * 0.2, f * 0.2, f * 0.05);
-            SetSource(cr, stone);
-            cairo_fill_preserve(cr);
-            SetSource(cr, dark);
-            cairo_set_line_width(cr, f * 0.015);
-            cairo_stroke(cr);
-        }
+    Color rail = p.secondary, dark = Shade(p.secondary, -0.55), light = Shade(p.secondary, 0.4);
+    for (double x : {f * 0.25, f * 0.75}) {
+        SoftShadow(
+            s, [&](cairo_t* c) { cairo_rectangle(c, x - f * 0.06, -f * 0.1, f * 0.12, f * 1.2); }, 0,
+            f * 0.02, f * 0.035, Color{0, 0, 0, 0.55});
     }
-    for (double x : {f * 0.27, f * 0.73}) {
-        SoftShadow(s, [&](cairo_t* c) { cairo_rectangle(c, x - f * 0.035, 0, f * 0.07, f); }, 0,
-                   0, f * 0.025, Color{0, 0, 0, 0.55});
-        cairo_rectangle(cr, x - f * 0.03, 0, f * 0.06, f);
-        cairo_pattern_t* g = cairo_pattern_create_linear(x - f * 0.03, 0, x + f * 0.03, 0);
-        Color l = Shade(stone, 0.35);
-        cairo_pattern_add_color_stop_rgb(g, 0, l.r, l.g, l.b);
+    for (double x : {f * 0.25, f * 0.75}) {
+        cairo_rectangle(cr, x - f * 0.045, -1, f * 0.09, f + 2);
+        cairo_pattern_t* g = cairo_pattern_create_linear(x - f * 0.045, 0, x + f * 0.045, 0);
+        cairo_pattern_add_color_stop_rgb(g, 0, dark.r, dark.g, dark.b);
+        cairo_pattern_add_color_stop_rgb(g, 0.35, light.r, light.g, light.b);
         cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
+        for (double y : {f * 0.12, f * 0.88}) {
+            Circle(cr, x, y, f * 0.075);
+            SetSource(cr, rail);
+            cairo_fill_preserve(cr);
+            SetSource(cr, WithAlpha(p.ink, 0.85));
+            cairo_set_line_width(cr, f * 0.014);
+            cairo_stroke(cr);
+            Circle(cr, x - f * 0.015, y - f * 0.018, f * 0.02);
+            SetSource(cr, WithAlpha(light, 0.9));
+            cairo_fill(cr);
+        }
     }
 }
 

@@ -208,8 +208,8 @@ void Dot(cairo_t* cr, double size, const PieceStyle& st, bool second) {
                 cairo_stroke(cr);
                 break;
             case PieceStyle::Mark::Stripe:  // two bars across the dot
-                cairo_set_line_width(cr, r * 0.17);
-                for (double dy : {-0.3, 0.3}) {
+                cairo_set_line_width(cr, r * 0.24);
+                for (double dy : {-0.32, 0.32}) {
                     double w = std::sqrt(1 - dy * dy) * r * 0.86;
                     cairo_move_to(cr, c - w, c + dy * r);
                     cairo_line_to(cr, c + w, c + dy * r);
@@ -217,7 +217,7 @@ void Dot(cairo_t* cr, double size, const PieceStyle& st, bool second) {
                 cairo_stroke(cr);
                 break;
             case PieceStyle::Mark::Studs:  // a dark pupil
-                Circle(cr, c, c, r * 0.34);
+                Circle(cr, c, c, r * 0.42);
                 cairo_fill(cr);
                 break;
         }

@@ -60,8 +60,31 @@ cairo_surface_t* BlurredMask(const Surface& dst, const std::function<void(cairo_
     cairo_surface_flush(mask);
     // Three box passes of width w have the spread of a gaussian of sigma sqrt((w^2 - 1) / 4).
     int radius = static_cast<int>(std::lround((std::sqrt(4.0 * blur * blur / 3.0 + 1.0) - 1.0) / 2.0));
-    BoxBlur(cairo_image_surface_get_data(mask), dst.Width(), dst.Height(),
-            cairo_image_surface_get_stride(mask), radius);
+    // Only the shape's surroundings need blurring: find the covered box, widen it by the
+    // blur's reach (beyond it the mask stays empty).
+    uint8_t* data = cairo_image_surface_get_data(mask);
+    int stride = cairo_image_surface_get_stride(mask);
+    int x0 = dst.Width(), y0 = dst.Height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < dst.Height(); ++y) {
+        const uint8_t* row = data + static_cast<ptrdiff_t>(y) * stride;
+        for (int x = 0; x < dst.Width(); ++x) {
+            if (row[x] != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 >= 0) {
+        int reach = 3 * radius + 1;
+        x0 = std::max(0, x0 - reach);
+        y0 = std::max(0, y0 - reach);
+        x1 = std::min(dst.Width() - 1, x1 + reach);
+        y1 = std::min(dst.Height() - 1, y1 + reach);
+        BoxBlur(data + static_cast<ptrdiff_t>(y0) * stride + x0, x1 - x0 + 1, y1 - y0 + 1, stride,
+                radius);
+    }
     cairo_surface_mark_dirty(mask);
     return mask;
 }

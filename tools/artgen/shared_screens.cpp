@@ -691,11 +691,16 @@ void PaintLogo(Surface& s, const LogoLook& look) {
     }
     LetterLook letters = look.letters;
     std::vector<LogoLetter> layout = LogoLayout();
+    std::vector<std::array<double, 4>> boxes;
     for (size_t i = 0; i < layout.size(); ++i) {
         letters.fill = LetterFill(look, layout, i);
         const LogoLetter& l = layout[i];
         PaintLetter(s, l.c, (l.x - l.w / 2 + 12.5) * k, (l.y - l.h / 2 + 12.5) * k, 25 * k,
                     letters);
+        boxes.push_back({l.x - l.w / 2 + 12.5, l.y - l.h / 2 + 12.5, l.w - 25, l.h - 25});
+    }
+    if (look.decorate) {
+        look.decorate(s, k, boxes);
     }
 }
 

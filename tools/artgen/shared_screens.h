@@ -2,6 +2,8 @@
 // play symbol) and anims/ (the decorations and the bubble burst).
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,10 @@ struct LogoLook {
     std::vector<Color> fills;     // letter colours, in turn
     Color glint{1, 1, 1, 1};      // the sweeping light
     Color backing{0, 0, 0, 0};    // a soft plate behind the letters, if any
+    // Drawn over the letters (leaves, snow caps, a bat...); k is pixels per clip unit and
+    // the letters' boxes are given in clip units (x, y of the top-left, width, height).
+    std::function<void(Surface& s, double k, const std::vector<std::array<double, 4>>& boxes)>
+        decorate;
 };
 void BuildLogo(ArtOutput& out, const std::string& folder, const LogoLook& look);
 // Draws the logo's letters onto s (2 pixels per clip unit of a 520 x 300 clip).

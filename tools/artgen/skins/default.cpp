@@ -23,7 +23,7 @@ public:
         p.face = Hex(0x2F6FDB);
         p.faceEdge = Hex(0x0B2A66);
         p.faceYes = Hex(0x1FA855);
-        p.tintBase = Hex(0x8FA3C4);
+        p.tintBase = Hex(0x5B8BD9);
         p.panel = Hex(0x1E2A44);
         p.panelEdge = Hex(0x7DA7E8);
         p.fade = Hex(0x000000);
