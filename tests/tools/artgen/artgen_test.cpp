@@ -8,11 +8,15 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "tests/tools/artgen/clip_grammar.h"
+#include "gfx/core/gf_assets.h"
+#include "gfx/core/gf_hash.h"
+#include "gfx/runtime/anim/gf_animation_clip.h"
+#include "tests/gfx/runtime/gf_recording_canvas.h"
 #include "tests/tools/data/tool_test_support.h"
 #include "tests/tools/zippack/zip_layout.h"
 
@@ -82,58 +86,94 @@ const std::map<std::string, std::string>& Members() {
     return members;
 }
 
-std::vector<std::string> ClipPaths() {
-    std::vector<std::string> clips;
-    for (const auto& [path, bytes] : Members()) {
-        if (EndsWith(path, ".act")) {
-            clips.push_back(path);
-        }
+// Width and height from the PNG header alone.
+std::pair<int, int> PngSize(const std::string& png) {
+    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) {
+        return {0, 0};
     }
-    return clips;
+    auto be32 = [&](size_t at) {
+        return (static_cast<uint8_t>(png[at]) << 24) | (static_cast<uint8_t>(png[at + 1]) << 16) |
+               (static_cast<uint8_t>(png[at + 2]) << 8) | static_cast<uint8_t>(png[at + 3]);
+    };
+    return {be32(16), be32(20)};
 }
 
-// The game's join of a clip's folder and an image field: backslashes to slashes, lower
-// case, empty components dropped and ".." removing the one before.
-std::string JoinImage(const std::string& clipPath, std::string image) {
-    for (char& c : image) {
-        c = c == '\\' ? '/' : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    std::vector<std::string> parts;
-    std::string all = clipPath.substr(0, clipPath.rfind('/') + 1) + image, part;
-    for (size_t i = 0; i <= all.size(); ++i) {
-        if (i == all.size() || all[i] == '/') {
-            if (part == "..") {
-                if (!parts.empty()) {
-                    parts.pop_back();
-                }
-            } else if (!part.empty()) {
-                parts.push_back(part);
-            }
-            part.clear();
-        } else {
-            part += all[i];
-        }
-    }
-    std::string joined;
-    for (const std::string& p : parts) {
-        joined += (joined.empty() ? "" : "/") + p;
-    }
-    return joined;
-}
+// Every shipped clip as the engine reads it from the mounted archive. Images are sizes
+// without textures, taken from the PNG headers of the members the engine asks for; the paths
+// it asks for that are no member are kept.
+struct EngineClips {
+    struct Loaded {
+        std::unique_ptr<GfAnimationClip> clip;
+        int declaredLayers = 0;  // the header's layer count
+    };
+    std::map<std::string, Loaded> clips;  // by path below screen/high/
+    // Kept apart from the clips, which the image loader runs while they are being read.
+    struct Asked {
+        std::set<std::string> images;  // every image path asked for, below screen/high/
+        std::set<std::string> missing;
+    };
 
-// Every image the shipped clips name.
-std::set<std::string> ImagesOfClips() {
-    std::set<std::string> images;
-    for (const std::string& path : ClipPaths()) {
-        for (const cliptest::Layer& layer : cliptest::Parse(Members().at(path)).layers) {
-            for (const cliptest::Keyframe& k : layer.keys) {
-                if (k.full && !k.image.empty()) {
-                    images.insert(JoinImage(path, k.image));
-                }
-            }
-        }
+    static EngineClips& Get() {
+        static EngineClips loaded;
+        return loaded;
     }
-    return images;
+    static Asked& Images() {
+        static Asked asked;
+        return asked;
+    }
+
+    static GfImage* LoadImage(const char* path) {
+        std::string rel = path;
+        if (rel.compare(0, kHigh.size(), kHigh) == 0) {
+            rel = rel.substr(kHigh.size());
+        }
+        Images().images.insert(rel);
+        auto member = Members().find(rel);
+        if (member == Members().end()) {
+            Images().missing.insert(rel);
+            return nullptr;
+        }
+        auto [w, h] = PngSize(member->second);
+        return new GfFakeImage(w, h);
+    }
+    static void FreeImage(GfImage* image) { delete image; }
+
+    EngineClips() {
+        GfAssetHooks hooks;
+        hooks.loadImage = &LoadImage;
+        hooks.freeImage = &FreeImage;
+        GfAssets::SetHooks(hooks);
+        GfInstallClipHooks();
+        GfAssets* assets = GfAssets::Create();
+        // The archive is opened as the game opens it, from the folder that holds data/.
+        fs::path previous = fs::current_path();
+        fs::current_path(fs::path(GF_DATA_DIR).parent_path());
+        bool mounted = assets->MountArchive("screen.data");
+        for (const auto& [path, bytes] : Members()) {
+            if (!mounted || !EndsWith(path, ".act")) {
+                continue;
+            }
+            Loaded loaded;
+            loaded.clip.reset(GfAnimationClip::Load((kHigh + path).c_str()));
+            float version = 0;
+            int fps = 0, w = 0, h = 0, ax = 0, ay = 0, l = 0, t = 0, r = 0, b = 0;
+            float sx = 0, sy = 0;
+            std::sscanf(bytes.c_str(), "%f,%d,%f,%f,%d,%d,%d,%d,%d,%d,%d,%d,%d", &version, &fps,
+                        &sx, &sy, &w, &h, &ax, &ay, &l, &t, &r, &b, &loaded.declaredLayers);
+            clips.emplace(path, std::move(loaded));
+        }
+        fs::current_path(previous);
+    }
+    ~EngineClips() {
+        clips.clear();  // before the images they point at go
+        GfAssets::Destroy();
+        GfAssets::SetHooks(GfAssetHooks());
+    }
+};
+
+const GfAnimationClip* ClipAt(const std::string& path) {
+    auto it = EngineClips::Get().clips.find(path);
+    return it == EngineClips::Get().clips.end() ? nullptr : it->second.clip.get();
 }
 
 struct Pixels {
@@ -159,18 +199,6 @@ Pixels Decode(const std::string& png) {
     px.width = static_cast<int>(image.width);
     px.height = static_cast<int>(image.height);
     return px;
-}
-
-// Width and height from the PNG header alone.
-std::pair<int, int> PngSize(const std::string& png) {
-    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) {
-        return {0, 0};
-    }
-    auto be32 = [&](size_t at) {
-        return (static_cast<uint8_t>(png[at]) << 24) | (static_cast<uint8_t>(png[at + 1]) << 16) |
-               (static_cast<uint8_t>(png[at + 2]) << 8) | static_cast<uint8_t>(png[at + 3]);
-    };
-    return {be32(16), be32(20)};
 }
 
 TEST(ScreenArchive, EverySkinFolderHoldsWhatTheGameReadsAndTheExtrasOnlyWhereTheyBelong) {
@@ -201,7 +229,8 @@ TEST(ScreenArchive, ShipsNothingTheGameNeverLoads) {
             }
         }
     }
-    std::set<std::string> clipImages = ImagesOfClips();
+    EngineClips::Get();
+    const std::set<std::string>& clipImages = EngineClips::Images().images;
     int art = 0;
     for (const auto& [path, bytes] : Members()) {
         if (path.rfind("fonts_universal_bin/", 0) == 0) {
@@ -216,73 +245,52 @@ TEST(ScreenArchive, ShipsNothingTheGameNeverLoads) {
     EXPECT_GT(art, 0);
 }
 
-TEST(Clips, EveryClipReadsInFullAndItsImagesExist) {
-    std::vector<std::string> clips = ClipPaths();
-    ASSERT_FALSE(clips.empty());
-    for (const std::string& path : clips) {
+TEST(Clips, EveryClipReadsInFullWithTheEnginesReaderAndItsImagesExist) {
+    const EngineClips& engine = EngineClips::Get();
+    ASSERT_FALSE(engine.clips.empty());
+    for (const std::string& path : EngineClips::Images().missing) {
+        ADD_FAILURE() << "a clip asks for " << path << ", which is not shipped";
+    }
+    for (const auto& [path, loaded] : engine.clips) {
         SCOPED_TRACE(path);
-        const std::string& text = Members().at(path);
-        cliptest::Clip clip = cliptest::Parse(text);
-        EXPECT_EQ(clip.stop, "");
-        EXPECT_EQ(static_cast<int>(clip.layers.size()), clip.declaredLayers);
-        EXPECT_FALSE(clip.layers.empty());
+        const GfAnimationClip* clip = loaded.clip.get();
+        ASSERT_NE(clip, nullptr);
+        // A faulty line would have dropped its layer and every one after it.
+        EXPECT_EQ(clip->GetLayers().count, loaded.declaredLayers);
+        EXPECT_GT(loaded.declaredLayers, 0);
         // 24 frames a second: every frame time survives single precision exactly.
-        EXPECT_EQ(clip.fps, 24);
-        EXPECT_GT(clip.width, 0);
-        EXPECT_GT(clip.height, 0);
-        EXPECT_EQ(text.find('\r'), std::string::npos);
-        for (const cliptest::Layer& layer : clip.layers) {
-            SCOPED_TRACE(layer.name);
-            ASSERT_FALSE(layer.keys.empty());
-            EXPECT_TRUE(layer.keys.front().full);
-            EXPECT_NE(layer.parent, layer.name);
-            if (!layer.parent.empty()) {
-                EXPECT_NE(clip.Find(layer.parent), nullptr) << layer.parent;
-            }
-            for (size_t i = 0; i < layer.keys.size(); ++i) {
-                const cliptest::Keyframe& k = layer.keys[i];
+        EXPECT_EQ(clip->GetFps(), 24);
+        EXPECT_GT(clip->GetSize().x, 0);
+        EXPECT_GT(clip->GetSize().y, 0);
+        for (GfAnimationLayer* layer : clip->GetLayers()) {
+            SCOPED_TRACE(layer->GetName());
+            const GfArray<GfAnimationKeyframe*>& keys = layer->GetKeyframes();
+            ASSERT_GT(keys.count, 0);
+            EXPECT_TRUE(keys[0]->isFull);
+            for (int i = 0; i < keys.count; ++i) {
+                const GfAnimationKeyframe& k = *keys[i];
                 if (i > 0) {
-                    EXPECT_GT(k.frame, layer.keys[i - 1].frame);
-                    EXPECT_TRUE(k.full || layer.keys[i - 1].full) << "two markers in a row";
+                    EXPECT_GT(k.frame, keys[i - 1]->frame);
+                    EXPECT_TRUE(k.isFull || keys[i - 1]->isFull) << "two markers in a row";
                 }
-                if (!k.full || k.image.empty()) {
+                if (!k.isFull || k.imagePath.length == 0) {
                     continue;
                 }
-                std::string image = JoinImage(path, k.image);
-                ASSERT_TRUE(Members().count(image)) << image;
-                auto [w, h] = PngSize(Members().at(image));
-                EXPECT_GE(k.rows, 1);
-                EXPECT_GE(k.columns, 1);
+                GfImage* image = layer->GetImage(0, k.imageKey);
+                ASSERT_NE(image, nullptr) << k.imagePath.c_str();
                 EXPECT_LT(k.cell, k.rows * k.columns);
                 // The game insets every cell by a pixel on each side.
-                EXPECT_GE(w / std::max(k.columns, 1), 3) << image;
-                EXPECT_GE(h / std::max(k.rows, 1), 3) << image;
+                EXPECT_GE(k.GetCellSize(image).x, 3) << k.imagePath.c_str();
+                EXPECT_GE(k.GetCellSize(image).y, 3) << k.imagePath.c_str();
             }
         }
     }
-}
-
-// Whether a layer is posed over the clip's whole length: drawn from its first to its last
-// entry, so a bound label or button stays in place after the clip ends.
-bool SpansClip(const cliptest::Clip& clip, const cliptest::Layer& layer) {
-    return layer.keys.front().frame == 0 && layer.keys.back().frame == clip.FrameCount();
-}
-
-bool HasKeyframe(const cliptest::Clip& clip, const std::string& name) {
-    for (const cliptest::Layer& layer : clip.layers) {
-        for (const cliptest::Keyframe& k : layer.keys) {
-            if (k.full && k.name == name) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 TEST(Clips, CarryTheLayersAndKeyframesTheirUsersNeed) {
     struct Need {
         std::string path;
-        std::vector<std::string> layers;     // posed over the whole clip
+        std::vector<std::string> layers;     // posed and visible from start to end
         std::vector<std::string> keyframes;  // full keyframes of these names
         bool ends = false;                   // something waits for its end
     };
@@ -312,22 +320,25 @@ TEST(Clips, CarryTheLayersAndKeyframesTheirUsersNeed) {
     }
     for (const Need& need : needs) {
         SCOPED_TRACE(need.path);
-        ASSERT_TRUE(Members().count(need.path));
-        cliptest::Clip clip = cliptest::Parse(Members().at(need.path));
+        const GfAnimationClip* clip = ClipAt(need.path);
+        ASSERT_NE(clip, nullptr);
+        float seconds = static_cast<float>(clip->GetFrameCount()) / clip->GetFps();
         for (const std::string& name : need.layers) {
-            const cliptest::Layer* layer = clip.Find(name);
+            const GfAnimationLayer* layer = clip->FindLayer(GfHashString(name.c_str()));
             ASSERT_NE(layer, nullptr) << name;
-            EXPECT_TRUE(SpansClip(clip, *layer)) << name;
-            EXPECT_EQ(layer->keys.back().full ? layer->keys.back().visible
-                                              : layer->keys.front().visible,
-                      1)
-                << name;
+            // Bound labels and buttons read the layer's pose at every moment, and stay on
+            // its last one once a dialog's clip has run.
+            for (float t : {0.0f, seconds * 0.5f, seconds}) {
+                GfAnimationKeyframe pose;
+                ASSERT_TRUE(layer->GetKeyframeAtTime(t, clip->GetFps(), pose)) << name << " at " << t;
+                EXPECT_EQ(pose.visible, 1) << name << " at " << t;
+            }
         }
         for (const std::string& name : need.keyframes) {
-            EXPECT_TRUE(HasKeyframe(clip, name)) << name;
+            EXPECT_GT(clip->GetKeyframesByName(name.c_str()).Count(), 0) << name;
         }
         if (need.ends) {
-            EXPECT_GT(clip.Seconds(), 0.1);
+            EXPECT_GT(seconds, 0.1f);
         }
     }
 }
@@ -338,26 +349,28 @@ TEST(Clips, FitWhereTheScreensPutThem) {
         std::string dir = "gui/skin_" + skin + "/";
         // Board objects are 100 x 100 and centred on the cell's middle.
         for (const char* name : {"bridge.act", "tube1.act", "tube2.act"}) {
-            cliptest::Clip c = cliptest::Parse(Members().at(dir + name));
-            EXPECT_EQ(c.width, 100) << name;
-            EXPECT_EQ(c.height, 100) << name;
-            EXPECT_EQ(c.anchorX, 50) << name;
-            EXPECT_EQ(c.anchorY, 50) << name;
+            const GfAnimationClip* c = ClipAt(dir + name);
+            ASSERT_NE(c, nullptr) << name;
+            EXPECT_EQ(c->GetSize(), GfVec2(100, 100)) << name;
+            EXPECT_EQ(c->GetAnchor(), GfVec2(50, 50)) << name;
         }
         // The menu's pile takes its clip's size: at most half the width and the height
         // below the logo of a 1024 x 600 screen.
-        cliptest::Clip pile = cliptest::Parse(Members().at(dir + "paid/token_pile.act"));
-        EXPECT_LE(pile.width, 512);
-        EXPECT_LE(pile.height, 400);
+        const GfAnimationClip* pile = ClipAt(dir + "paid/token_pile.act");
+        ASSERT_NE(pile, nullptr);
+        EXPECT_LE(pile->GetSize().x, 512);
+        EXPECT_LE(pile->GetSize().y, 400);
     }
     // The intro draws its logos at their own size, in either orientation of the screen.
     for (const char* name : {"gui/brixmoor/intro.act", "gui/logo/intro.act"}) {
-        cliptest::Clip c = cliptest::Parse(Members().at(name));
-        EXPECT_LE(c.width, 600) << name;
-        EXPECT_LE(c.height, 600) << name;
+        const GfAnimationClip* c = ClipAt(name);
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_LE(c->GetSize().x, 600) << name;
+        EXPECT_LE(c->GetSize().y, 600) << name;
     }
     // The burst's radius is half the clip's width.
-    EXPECT_GE(cliptest::Parse(Members().at("anims/bubble_explode.act")).width, 40);
+    ASSERT_NE(ClipAt("anims/bubble_explode.act"), nullptr);
+    EXPECT_GE(ClipAt("anims/bubble_explode.act")->GetSize().x, 40);
 }
 
 TEST(Images, HaveTheGeometryAndResolutionTheScreensCutAndShowThemBy) {
