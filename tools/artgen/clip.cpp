@@ -77,8 +77,8 @@ int Clip::FrameCount() const {
 
 std::string Clip::Text() const {
     std::string out = Format("1.000000,%d,1.000000,1.000000,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", fps,
-                             width, height, anchorX, anchorY, -anchorX, -anchorY,
-                             width - anchorX, height - anchorY, static_cast<int>(layers.size()));
+                             width, height, anchorX, anchorY, -anchorX, -anchorY, width - anchorX,
+                             height - anchorY, static_cast<int>(layers.size()));
     for (const Layer& layer : layers) {
         out += "\"" + layer.name + "\",\"" + layer.parent + "\"," +
                std::to_string(layer.keys.size()) + "\n";
@@ -88,9 +88,9 @@ std::string Clip::Text() const {
                 continue;
             }
             out += Format("%d,\"%s\",\"%s\",%d,%d,%d,%d,%d,%d,%d,%d,%d,%.6f,%d,%d,%d,%d,%d,%d\n",
-                          k.frame, k.name.c_str(), k.image.c_str(), k.rows, k.columns, k.cell,
-                          k.x, k.y, k.width, k.height, k.pivotX, k.pivotY, k.rotation,
-                          k.visible ? 1 : 0, k.alpha, k.red, k.green, k.blue, k.blend);
+                          k.frame, k.name.c_str(), k.image.c_str(), k.rows, k.columns, k.cell, k.x,
+                          k.y, k.width, k.height, k.pivotX, k.pivotY, k.rotation, k.visible ? 1 : 0,
+                          k.alpha, k.red, k.green, k.blue, k.blend);
         }
     }
     return out;

@@ -22,10 +22,9 @@ constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.t
 
 // The pair colours of the board (colours 16 to 31 repeat 0 to 15, but for 24 and 27).
 Color PairColor(int c) {
-    static const uint32_t kPalette[16] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
-                                          0xFF00FF, 0x00FFFF, 0xFFFFFF, 0x646414,
-                                          0x00A0A0, 0xA0A0A0, 0x1414A0, 0x14A000,
-                                          0xA01414, 0x641414, 0x146414, 0x141464};
+    static const uint32_t kPalette[16] = {
+        0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0xFFFFFF, 0x646414,
+        0x00A0A0, 0xA0A0A0, 0x1414A0, 0x14A000, 0xA01414, 0x641414, 0x146414, 0x141464};
     if (c == 24) {
         return Hex(0x14A0A0);
     }
@@ -68,7 +67,11 @@ struct Rect {
 class Sheet {
 public:
     Sheet(const ArtOutput& art, const SkinArt& skin, const Fonts& fonts, Image& canvas)
-        : art_(art), skin_(skin), fonts_(fonts), out_(canvas), game_(skin.Game()),
+        : art_(art),
+          skin_(skin),
+          fonts_(fonts),
+          out_(canvas),
+          game_(skin.Game()),
           dir_("gui/skin_" + skin.Name() + "/") {}
 
     const Image* Skin(const std::string& name) const { return art_.FindImage(dir_ + name); }
@@ -98,7 +101,8 @@ public:
         cairo_text_extents(cr, text.c_str(), &ext);
         cairo_font_extents_t fe;
         cairo_font_extents(cr, &fe);
-        cairo_move_to(cr, (r.w - ext.x_advance) / 2, (r.h - (fe.ascent + fe.descent)) / 2 + fe.ascent);
+        cairo_move_to(cr, (r.w - ext.x_advance) / 2,
+                      (r.h - (fe.ascent + fe.descent)) / 2 + fe.ascent);
         SetSource(cr, color);
         cairo_show_text(cr, text.c_str());
         Image img = s.ToImage();
@@ -114,7 +118,8 @@ public:
     void Background() {
         const Image* bg = Skin(skin_.BackgroundFile());
         if (bg) {
-            DrawImage(out_, *bg, 0, 0, bg->Width(), bg->Height(), 0, 0, out_.Width(), out_.Height());
+            DrawImage(out_, *bg, 0, 0, bg->Width(), bg->Height(), 0, 0, out_.Width(),
+                      out_.Height());
         }
         if (game_.overlay) {
             FillRect(out_, 0, 0, out_.Width(), out_.Height(), game_.overlayColor);
@@ -146,8 +151,7 @@ void Sheet::Piece(int code, int color, double x, double y, double cell) {
     }
     double f = sheet->Width() / 4.0;
     double sx = f * (code % 4) + 1, sy = f * (code / 4) + 1;
-    const Image* shadow =
-        Skin(color < 16 ? "dots_skin1_shadow.png" : "dots_skin2_shadow.png");
+    const Image* shadow = Skin(color < 16 ? "dots_skin1_shadow.png" : "dots_skin2_shadow.png");
     if (shadow) {
         DrawImage(out_, *shadow, sx, sy, f - 2, f - 2, x, y + cell * 0.02, cell, cell * 1.04,
                   Color{1, 1, 1, 150 / 255.0});
@@ -189,8 +193,8 @@ void Sheet::Board(double x0, double y0, double cell) {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             if (cellImg) {
-                DrawImage(out_, *cellImg, 0, 0, cellImg->Width(), cellImg->Height(),
-                          x0 + x * cell, y0 + y * cell, cell, cell);
+                DrawImage(out_, *cellImg, 0, 0, cellImg->Width(), cellImg->Height(), x0 + x * cell,
+                          y0 + y * cell, cell, cell);
             }
         }
     }
@@ -212,22 +216,30 @@ void Sheet::Board(double x0, double y0, double cell) {
         return dx < 0 ? 8 : dx > 0 ? 9 : dy < 0 ? 10 : 11;
     };
     auto middle = [](std::pair<int, int> p, std::pair<int, int> u, std::pair<int, int> v) {
-        if (u.second == p.second && v.second == p.second) return 6;
-        if (u.first == p.first && v.first == p.first) return 7;
+        if (u.second == p.second && v.second == p.second)
+            return 6;
+        if (u.first == p.first && v.first == p.first)
+            return 7;
         bool left = u.first < p.first || v.first < p.first;
         bool right = u.first > p.first || v.first > p.first;
         bool up = u.second < p.second || v.second < p.second;
         bool down = u.second > p.second || v.second > p.second;
-        if (left && down) return 13;
-        if (right && down) return 15;
-        if (left && up) return 12;
-        if (!right || !up) return 0;
+        if (left && down)
+            return 13;
+        if (right && down)
+            return 15;
+        if (left && up)
+            return 12;
+        if (!right || !up)
+            return 0;
         return 14;
     };
     for (const Path& p : paths) {
         const auto& c = p.cells;
         size_t drawn = p.complete ? c.size() : c.size() - 1;
-        auto at = [&](std::pair<int, int> q) { return std::pair{x0 + q.first * cell, y0 + q.second * cell}; };
+        auto at = [&](std::pair<int, int> q) {
+            return std::pair{x0 + q.first * cell, y0 + q.second * cell};
+        };
         auto [ax, ay] = at(c.front());
         auto [bx, by] = at(c.back());
         Piece(1, p.color, ax, ay, cell);
@@ -273,7 +285,8 @@ void Sheet::Board(double x0, double y0, double cell) {
         for (const Path& p : {paths[0], paths[3], paths[6], paths[11]}) {
             Color c = PairColor(p.color);
             int m = (static_cast<int>(c.r * 255) + static_cast<int>(c.g * 255) +
-                     static_cast<int>(c.b * 255)) / 3;
+                     static_cast<int>(c.b * 255)) /
+                    3;
             double d = m / 255.0 > 0.5 ? -120 / 255.0 : 120 / 255.0;
             Color tint{std::clamp(c.r + d, 0.0, 1.0), std::clamp(c.g + d, 0.0, 1.0),
                        std::clamp(c.b + d, 0.0, 1.0), 1};
@@ -288,8 +301,8 @@ void Sheet::Board(double x0, double y0, double cell) {
         // The clip puts the fingertip (12, 7 of 80) on the cell's centre; 80 world units.
         double k = cell / 100.0;
         double cx = x0 + 4.5 * cell, cy = y0 + 6.5 * cell;
-        DrawImage(out_, *hand, 1, 1, hand->Width() - 2, hand->Height() - 2, cx - 12 * k,
-                  cy - 7 * k, 80 * k, 80 * k);
+        DrawImage(out_, *hand, 1, 1, hand->Width() - 2, hand->Height() - 2, cx - 12 * k, cy - 7 * k,
+                  80 * k, 80 * k);
     }
 }
 
@@ -321,8 +334,8 @@ void Sheet::Dialog(const std::string& clipName, Rect r, const std::string& title
     double k = r.w / clip->width;
     for (const Layer& layer : clip->layers) {
         const Key& last = layer.keys.back();
-        Rect box{r.x + (last.x - last.pivotX) * k, r.y + (last.y - last.pivotY) * k,
-                 last.width * k, last.height * k};
+        Rect box{r.x + (last.x - last.pivotX) * k, r.y + (last.y - last.pivotY) * k, last.width * k,
+                 last.height * k};
         if (!last.image.empty()) {
             std::string path = dir_ + last.image;
             if (const Image* img = art_.FindImage(path)) {
@@ -395,8 +408,7 @@ Image ComposeSheet(const ArtOutput& art, const SkinArt& skin, const Fonts& fonts
         Color tint = i == 1 ? g.buttonPressed : i == 2 ? Hex(0xA0A0A0, 160 / 255.0) : g.button;
         s.Face(s.Skin("button_size.png"), r, tint);
         if (i < 3) {
-            s.Face(s.Shared(icons[i]), r,
-                   i == 2 ? Hex(0xBEBEBE, 160 / 255.0) : Color{1, 1, 1, 1});
+            s.Face(s.Shared(icons[i]), r, i == 2 ? Hex(0xBEBEBE, 160 / 255.0) : Color{1, 1, 1, 1});
         } else {
             s.Text("01:42", r, 17 * u, Color{1, 1, 1, 1});
         }
@@ -413,8 +425,8 @@ Image ComposeSheet(const ArtOutput& art, const SkinArt& skin, const Fonts& fonts
     const char* faces[] = {"button.png", "button_clicked.png", "button_disabled.png"};
     const char* captions[] = {"PLAY", "OPTIONS", "EXIT"};
     for (int i = 0; i < 3; ++i) {
-        s.Button(faces[i], Rect{490 * u, (12 + i * 90) * u, 240 * u, 80 * u}, captions[i],
-                 g.title, 26 * u);
+        s.Button(faces[i], Rect{490 * u, (12 + i * 90) * u, 240 * u, 80 * u}, captions[i], g.title,
+                 26 * u);
     }
     s.Logo(Rect{745 * u, 8 * u, 270 * u, 156 * u});
     // Level buttons: tinted, the next one glowing, two locked.
@@ -422,7 +434,8 @@ Image ComposeSheet(const ArtOutput& art, const SkinArt& skin, const Fonts& fonts
         Rect r{(490 + i * 78) * u, 290 * u, 70 * u, 70 * u};
         bool locked = i >= 3;
         s.Face(s.Skin("button_small.png"), r, locked ? Hex(0xA0A0A0, 140 / 255.0) : g.levelButton);
-        s.Text(std::to_string(i + 1), r, 26 * u, locked ? Hex(0x9696BE, 100 / 255.0) : Color{1, 1, 1, 1});
+        s.Text(std::to_string(i + 1), r, 26 * u,
+               locked ? Hex(0x9696BE, 100 / 255.0) : Color{1, 1, 1, 1});
         if (i == 2) {
             s.Face(s.Skin("nextlevel.png"), Rect{r.x - 6 * u, r.y - 6 * u, 82 * u, 82 * u},
                    WithAlpha(skin.Colors().accent, 0.8));
@@ -439,13 +452,13 @@ Image ComposeSheet(const ArtOutput& art, const SkinArt& skin, const Fonts& fonts
         Rect r{790 * u, 400 * u, w, h};
         DrawImage(canvas, *back, 0, 0, back->Width(), back->Height(), r.x, r.y, r.w, r.h);
         if (const Image* fill = s.Skin("slider_active.png")) {
-            DrawImage(canvas, *fill, 0, 0, fill->Width() * 0.6, fill->Height(), r.x, r.y,
-                      r.w * 0.6, r.h);
+            DrawImage(canvas, *fill, 0, 0, fill->Width() * 0.6, fill->Height(), r.x, r.y, r.w * 0.6,
+                      r.h);
         }
         if (const Image* knob = s.Skin("slider.png")) {
             double kw = knob->Width() * u * 0.7, kh = knob->Height() * u * 0.7;
-            DrawImage(canvas, *knob, 0, 0, knob->Width(), knob->Height(),
-                      r.x + (r.w - kw) * 0.6, r.y + (r.h - kh) / 2, kw, kh);
+            DrawImage(canvas, *knob, 0, 0, knob->Width(), knob->Height(), r.x + (r.w - kw) * 0.6,
+                      r.y + (r.h - kh) / 2, kw, kh);
         }
     }
     s.Text(skin.Name(), Rect{790 * u, 450 * u, 200 * u, 40 * u}, 30 * u, g.text);

@@ -32,7 +32,10 @@ const std::vector<Letter>& Letters() {
          2.3,
          {{{0, 0}, {0, 4}}, {{0, 0}, {1.05, 0}, {2.3, 1.1}, {2.3, 2.9}, {1.05, 4}, {0, 4}}},
          {{0, 0}}},
-        {'E', 2.0, {{{2.0, 0}, {0, 0}, {0, 4}, {2.0, 4}}, {{0, 2}, {1.6, 2}}}, {{2.0, 0}, {2.0, 4}, {1.6, 2}}},
+        {'E',
+         2.0,
+         {{{2.0, 0}, {0, 0}, {0, 4}, {2.0, 4}}, {{0, 2}, {1.6, 2}}},
+         {{2.0, 0}, {2.0, 4}, {1.6, 2}}},
         {'I', 0.0, {{{0, 0}, {0, 4}}}, {{0, 0}, {0, 4}}},
         {'M', 2.8, {{{0, 4}, {0, 0}, {1.4, 2.3}, {2.8, 0}, {2.8, 4}}}, {{0, 4}, {2.8, 4}}},
         {'O', 2.6, {}, {}, true},
@@ -121,8 +124,8 @@ void PaintLetter(Surface& s, char c, double x, double y, double u, const LetterL
     cairo_t* cr = s.Cr();
     if (look.shadow > 0) {
         SoftShadow(
-            s, [&](cairo_t* k) { Outline(k, *l, x, y, u, look, look.outline); }, u * 0.12,
-            u * 0.25, u * 0.2, Color{0, 0, 0, look.shadow});
+            s, [&](cairo_t* k) { Outline(k, *l, x, y, u, look, look.outline); }, u * 0.12, u * 0.25,
+            u * 0.2, Color{0, 0, 0, look.shadow});
     }
     SetSource(cr, look.ink);
     Outline(cr, *l, x, y, u, look, look.outline);

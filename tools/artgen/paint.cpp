@@ -41,27 +41,19 @@ void PaintBox(Surface& s, double x, double y, double w, double h, const BoxLook&
             Color{0, 0, 0, look.shadow});
     }
     y += sink;
-    Color top = Shade(look.top, -0.18 * look.press), bottom = Shade(look.bottom, -0.18 * look.press);
-    cairo_pattern_t* body = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgba(body, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(body, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+    Color top = Shade(look.top, -0.18 * look.press),
+          bottom = Shade(look.bottom, -0.18 * look.press);
     RoundedRect(cr, x, y, w, h, r);
-    cairo_set_source(cr, body);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
+    FillGradient(cr, cairo_pattern_create_linear(0, y, 0, y + h), {{0, top}, {1, bottom}});
     // Gloss over the upper half, fading out towards the middle.
     double gloss = look.gloss * (1 - 0.6 * look.press);
     if (gloss > 0) {
         cairo_save(cr);
         RoundedRect(cr, x + rim, y + rim, w - 2 * rim, h - 2 * rim, std::max(0.0, r - rim));
         cairo_clip(cr);
-        cairo_pattern_t* sheen = cairo_pattern_create_linear(0, y, 0, y + h * 0.55);
-        cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, gloss);
-        cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0);
         cairo_rectangle(cr, x, y, w, h * 0.55);
-        cairo_set_source(cr, sheen);
-        cairo_fill(cr);
-        cairo_pattern_destroy(sheen);
+        FillGradient(cr, cairo_pattern_create_linear(0, y, 0, y + h * 0.55),
+                     {{0, Color{1, 1, 1, gloss}}, {1, Color{1, 1, 1, 0}}});
         cairo_restore(cr);
     }
     if (rim > 0) {
@@ -78,24 +70,33 @@ void PaintBox(Surface& s, double x, double y, double w, double h, const BoxLook&
     }
 }
 
-void PaintButton(Surface& s, const Palette& p, ButtonKind kind, ButtonState state) {
-    bool tinted = kind == ButtonKind::Size || kind == ButtonKind::Small || kind == ButtonKind::Editor;
-    Color base = tinted ? p.tintBase : kind == ButtonKind::MediumYes ? p.faceYes : p.face;
+BoxLook ButtonLook(const Color& base, const Color& rim, double radius, double gloss,
+                   ButtonState state) {
     BoxLook look;
     look.top = Shade(base, 0.22);
     look.bottom = Shade(base, -0.2);
-    look.rim = tinted ? Shade(base, -0.45) : p.faceEdge;
-    look.radius = tinted ? 0.22 : 0.32;
+    look.rim = rim;
+    look.radius = radius;
     look.rimWidth = 0.05;
+    look.gloss = gloss;
     if (state == ButtonState::Pressed) {
         look.press = 1;
     } else if (state == ButtonState::Disabled) {
         look.top = Disabled(look.top);
         look.bottom = Disabled(look.bottom);
         look.rim = Disabled(look.rim);
-        look.gloss = 0.12;
+        look.gloss = gloss / 3;
         look.shadow = 0.15;
     }
+    return look;
+}
+
+void PaintButton(Surface& s, const Palette& p, ButtonKind kind, ButtonState state) {
+    bool tinted =
+        kind == ButtonKind::Size || kind == ButtonKind::Small || kind == ButtonKind::Editor;
+    Color base = tinted ? p.tintBase : kind == ButtonKind::MediumYes ? p.faceYes : p.face;
+    BoxLook look = ButtonLook(base, tinted ? Shade(base, -0.45) : p.faceEdge, tinted ? 0.22 : 0.32,
+                              0.35, state);
     double w = s.Width(), h = s.Height();
     // Room for the shadow inside the picture, and the game's one-pixel inset.
     double mx = std::min(w, h) * 0.05, my = h * 0.05;
@@ -130,8 +131,9 @@ void PaintPanel(Surface& s, const Palette& p) {
 void PaintCoin(Surface& s, const Palette& p) {
     cairo_t* cr = s.Cr();
     double w = s.Width(), c = w / 2, r = w * 0.42;
-    SoftShadow(s, [&](cairo_t* k) { Circle(k, c, c + w * 0.02, r); }, 0, w * 0.02, w * 0.03,
-               Color{0, 0, 0, 0.45});
+    SoftShadow(
+        s, [&](cairo_t* k) { Circle(k, c, c + w * 0.02, r); }, 0, w * 0.02, w * 0.03,
+        Color{0, 0, 0, 0.45});
     cairo_pattern_t* rim = cairo_pattern_create_linear(c - r, c - r, c + r, c + r);
     Color a = Shade(p.gold, 0.35), b = p.goldDark;
     cairo_pattern_add_color_stop_rgb(rim, 0, a.r, a.g, a.b);
@@ -163,14 +165,11 @@ void PaintCoin(Surface& s, const Palette& p) {
     Circle(cr, c, c, r);
     cairo_stroke(cr);
     // Shine.
-    cairo_pattern_t* sheen = cairo_pattern_create_radial(c - r * 0.4, c - r * 0.45, 0,
-                                                         c - r * 0.4, c - r * 0.45, r * 0.7);
-    cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0);
     Circle(cr, c, c, r);
-    cairo_set_source(cr, sheen);
-    cairo_fill(cr);
-    cairo_pattern_destroy(sheen);
+    FillGradient(cr,
+                 cairo_pattern_create_radial(c - r * 0.4, c - r * 0.45, 0, c - r * 0.4,
+                                             c - r * 0.45, r * 0.7),
+                 {{0, Color{1, 1, 1, 0.55}}, {1, Color{1, 1, 1, 0}}});
 }
 
 void PaintBridge(Surface& s, const Palette& p) {
@@ -182,18 +181,14 @@ void PaintBridge(Surface& s, const Palette& p) {
     Color rail = p.secondary, dark = Shade(p.secondary, -0.55), light = Shade(p.secondary, 0.4);
     for (double x : {f * 0.25, f * 0.75}) {
         SoftShadow(
-            s, [&](cairo_t* c) { cairo_rectangle(c, x - f * 0.06, -f * 0.1, f * 0.12, f * 1.2); }, 0,
-            f * 0.02, f * 0.035, Color{0, 0, 0, 0.55});
+            s, [&](cairo_t* c) { cairo_rectangle(c, x - f * 0.06, -f * 0.1, f * 0.12, f * 1.2); },
+            0, f * 0.02, f * 0.035, Color{0, 0, 0, 0.55});
     }
     for (double x : {f * 0.25, f * 0.75}) {
         cairo_rectangle(cr, x - f * 0.045, -1, f * 0.09, f + 2);
-        cairo_pattern_t* g = cairo_pattern_create_linear(x - f * 0.045, 0, x + f * 0.045, 0);
-        cairo_pattern_add_color_stop_rgb(g, 0, dark.r, dark.g, dark.b);
-        cairo_pattern_add_color_stop_rgb(g, 0.35, light.r, light.g, light.b);
-        cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        FillGradient(
+            cr, cairo_pattern_create_linear(x - f * 0.045, 0, x + f * 0.045, 0),
+            {{0, WithAlpha(dark, 1)}, {0.35, WithAlpha(light, 1)}, {1, WithAlpha(dark, 1)}});
         for (double y : {f * 0.12, f * 0.88}) {
             Circle(cr, x, y, f * 0.075);
             SetSource(cr, rail);
@@ -233,15 +228,12 @@ void PaintTube(Surface& s, const Palette& p) {
         cairo_line_to(cr, f, y);
     }
     cairo_stroke(cr);
-    cairo_pattern_t* glass = cairo_pattern_create_linear(0, f * 0.26, 0, f * 0.74);
-    cairo_pattern_add_color_stop_rgba(glass, 0, 1, 1, 1, 0.35);
-    cairo_pattern_add_color_stop_rgba(glass, 0.3, 1, 1, 1, 0.05);
-    cairo_pattern_add_color_stop_rgba(glass, 0.85, 1, 1, 1, 0.0);
-    cairo_pattern_add_color_stop_rgba(glass, 1, 1, 1, 1, 0.18);
     cairo_rectangle(cr, 0, f * 0.26, f, f * 0.48);
-    cairo_set_source(cr, glass);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glass);
+    FillGradient(cr, cairo_pattern_create_linear(0, f * 0.26, 0, f * 0.74),
+                 {{0, Color{1, 1, 1, 0.35}},
+                  {0.3, Color{1, 1, 1, 0.05}},
+                  {0.85, Color{1, 1, 1, 0.0}},
+                  {1, Color{1, 1, 1, 0.18}}});
     for (double x : {f * 0.06, f * 0.94}) {
         RoundedRect(cr, x - f * 0.045, f * 0.04, f * 0.09, f * 0.92, f * 0.04);
         SetSource(cr, Shade(wall, 0.3));
@@ -335,7 +327,8 @@ void PaintSliderKnob(Surface& s, const Palette& p) {
 
 void PaintSparkle(Surface& s) {
     double w = s.Width(), c = w / 2;
-    Glow(s, [&](cairo_t* k) { Circle(k, c, c, w * 0.12); }, w * 0.1, Color{1, 1, 1, 0.9});
+    Glow(
+        s, [&](cairo_t* k) { Circle(k, c, c, w * 0.12); }, w * 0.1, Color{1, 1, 1, 0.9});
     cairo_t* cr = s.Cr();
     Star(cr, c, c, w * 0.46, w * 0.06, 4);
     SetSource(cr, Color{1, 1, 1, 1});

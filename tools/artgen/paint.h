@@ -44,6 +44,10 @@ struct BoxLook {
     double press = 0;        // 0..1: the face sinks and darkens
 };
 void PaintBox(Surface& s, double x, double y, double w, double h, const BoxLook& look);
+// A button face of base colour in a state: pressed faces sink and darken, disabled ones lose
+// their colour and most of their shine.
+BoxLook ButtonLook(const Color& base, const Color& rim, double radius, double gloss,
+                   ButtonState state);
 // A desaturated, lighter copy of c for disabled faces.
 Color Disabled(const Color& c);
 // Speckles of light and dark over the whole surface (paper grain, stone, fabric), alpha

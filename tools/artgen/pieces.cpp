@@ -20,22 +20,38 @@ struct Shape {
 // Shape codes as the board uses them (y grows downwards).
 Shape ShapeOf(int code) {
     switch (code) {
-        case 1: return {true, false, 0};
-        case 2: return {true, false, kUp};
-        case 3: return {true, false, kDown};
-        case 4: return {true, false, kLeft};
-        case 5: return {true, false, kRight};
-        case 6: return {false, false, kLeft | kRight};
-        case 7: return {false, false, kUp | kDown};
-        case 8: return {false, true, kLeft};
-        case 9: return {false, true, kRight};
-        case 10: return {false, true, kUp};
-        case 11: return {false, true, kDown};
-        case 12: return {false, false, kLeft | kUp};
-        case 13: return {false, false, kLeft | kDown};
-        case 14: return {false, false, kRight | kUp};
-        case 15: return {false, false, kRight | kDown};
-        default: return {false, false, 0};
+        case 1:
+            return {true, false, 0};
+        case 2:
+            return {true, false, kUp};
+        case 3:
+            return {true, false, kDown};
+        case 4:
+            return {true, false, kLeft};
+        case 5:
+            return {true, false, kRight};
+        case 6:
+            return {false, false, kLeft | kRight};
+        case 7:
+            return {false, false, kUp | kDown};
+        case 8:
+            return {false, true, kLeft};
+        case 9:
+            return {false, true, kRight};
+        case 10:
+            return {false, true, kUp};
+        case 11:
+            return {false, true, kDown};
+        case 12:
+            return {false, false, kLeft | kUp};
+        case 13:
+            return {false, false, kLeft | kDown};
+        case 14:
+            return {false, false, kRight | kUp};
+        case 15:
+            return {false, false, kRight | kDown};
+        default:
+            return {false, false, 0};
     }
 }
 
@@ -86,8 +102,10 @@ void CentreLine(cairo_t* cr, double size, int links, bool square) {
     cairo_move_to(cr, x, y);
     cairo_line_to(cr, kx, c);
     double sweep = a1 - a0;
-    while (sweep > kPi) sweep -= 2 * kPi;
-    while (sweep < -kPi) sweep += 2 * kPi;
+    while (sweep > kPi)
+        sweep -= 2 * kPi;
+    while (sweep < -kPi)
+        sweep += 2 * kPi;
     if (sweep < 0) {
         cairo_arc_negative(cr, kx, ky, r, a0, a1);
     } else {
@@ -223,8 +241,8 @@ void Dot(cairo_t* cr, double size, const PieceStyle& st, bool second) {
         }
     }
     // Sheen, kept off the middle so the second sheet's mark stays clear.
-    cairo_pattern_t* sheen = cairo_pattern_create_radial(c - r * 0.38, c - r * 0.42, 0, c - r * 0.38,
-                                                         c - r * 0.42, r * 0.42);
+    cairo_pattern_t* sheen = cairo_pattern_create_radial(c - r * 0.38, c - r * 0.42, 0,
+                                                         c - r * 0.38, c - r * 0.42, r * 0.42);
     cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, st.gloss);
     cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0);
     cairo_set_source(cr, sheen);
@@ -268,9 +286,8 @@ void PaintPiece(cairo_t* cr, double size, int code, const PieceStyle& style, boo
 }
 
 Image PaintPieceSheet(const PieceStyle& style, bool second, int frame) {
-    return Sheet(frame, style.grain, style.seed, [&](cairo_t* cr, int code) {
-        PaintPiece(cr, frame, code, style, second);
-    });
+    return Sheet(frame, style.grain, style.seed,
+                 [&](cairo_t* cr, int code) { PaintPiece(cr, frame, code, style, second); });
 }
 
 Image PaintShadowSheet(const PieceStyle& style, bool second, int frame) {
@@ -284,8 +301,7 @@ Image PaintShadowSheet(const PieceStyle& style, bool second, int frame) {
                 double half = style.band * frame / 2 + style.outline * frame;
                 if (sh.links != 0) {
                     cairo_save(c);
-                    cairo_set_line_cap(c,
-                                       sh.open ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+                    cairo_set_line_cap(c, sh.open ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
                     cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
                     CentreLine(c, frame, sh.links, style.squareCorners);
                     cairo_set_line_width(c, 2 * half);

@@ -2,8 +2,8 @@
 #include "tools/artgen/raster.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <deque>
 
 namespace artgen {
@@ -59,7 +59,8 @@ cairo_surface_t* BlurredMask(const Surface& dst, const std::function<void(cairo_
     cairo_destroy(cr);
     cairo_surface_flush(mask);
     // Three box passes of width w have the spread of a gaussian of sigma sqrt((w^2 - 1) / 4).
-    int radius = static_cast<int>(std::lround((std::sqrt(4.0 * blur * blur / 3.0 + 1.0) - 1.0) / 2.0));
+    int radius =
+        static_cast<int>(std::lround((std::sqrt(4.0 * blur * blur / 3.0 + 1.0) - 1.0) / 2.0));
     // Only the shape's surroundings need blurring: find the covered box, widen it by the
     // blur's reach (beyond it the mask stays empty).
     uint8_t* data = cairo_image_surface_get_data(mask);
@@ -207,9 +208,7 @@ Image::Image(int width, int height)
     : width_(width), height_(height), px_(static_cast<size_t>(width) * height * 4, 0) {}
 
 void Image::ExtendCellBorder(int x, int y, int w, int h) {
-    auto copy = [&](int tx, int ty, int sx, int sy) {
-        std::copy_n(At(sx, sy), 4, At(tx, ty));
-    };
+    auto copy = [&](int tx, int ty, int sx, int sy) { std::copy_n(At(sx, sy), 4, At(tx, ty)); };
     for (int i = x + 1; i < x + w - 1; ++i) {
         copy(i, y, i, y + 1);
         copy(i, y + h - 1, i, y + h - 2);
@@ -354,8 +353,7 @@ void FillRect(Image& dst, double x, double y, double w, double h, const Color& c
 }
 
 cairo_surface_t* ToCairo(const Image& img) {
-    cairo_surface_t* s =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.Width(), img.Height());
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.Width(), img.Height());
     uint8_t* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
     for (int y = 0; y < img.Height(); ++y) {
@@ -409,6 +407,23 @@ double Fbm(double x, double y, uint32_t seed, int octaves, int period) {
         amp *= 0.5;
     }
     return sum / norm;
+}
+
+void FillGradient(cairo_t* cr, cairo_pattern_t* gradient, std::initializer_list<Stop> stops,
+                  Cover cover) {
+    for (const Stop& stop : stops) {
+        cairo_pattern_add_color_stop_rgba(gradient, stop.at, stop.color.r, stop.color.g,
+                                          stop.color.b, stop.color.a);
+    }
+    cairo_set_source(cr, gradient);
+    if (cover == Cover::Paint) {
+        cairo_paint(cr);
+    } else if (cover == Cover::KeepPath) {
+        cairo_fill_preserve(cr);
+    } else {
+        cairo_fill(cr);
+    }
+    cairo_pattern_destroy(gradient);
 }
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {

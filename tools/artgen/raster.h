@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace artgen {
@@ -103,6 +104,17 @@ double Noise(double x, double y, uint32_t seed, int period = 1 << 20);
 double Fbm(double x, double y, uint32_t seed, int octaves, int period = 1 << 20);
 // A repeatable hash of integers to 0..1.
 double Hash01(int32_t x, int32_t y, uint32_t seed);
+
+// A colour stop of a gradient, at 0..1 along it.
+struct Stop {
+    double at;
+    Color color;
+};
+enum class Cover { Fill, KeepPath, Paint };
+// Gives the gradient its stops and fills the current path with it (keeping the path, or
+// painting the whole clip instead), then frees it.
+void FillGradient(cairo_t* cr, cairo_pattern_t* gradient, std::initializer_list<Stop> stops,
+                  Cover cover = Cover::Fill);
 
 // Path helpers.
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);

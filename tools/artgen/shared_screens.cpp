@@ -11,7 +11,7 @@ namespace artgen {
 
 namespace {
 
-constexpr int kIcon = 160;  // icons fill 70- and 80-unit buttons: 150 pixels at most
+constexpr int kIcon = 160;                 // icons fill 70- and 80-unit buttons: 150 pixels at most
 constexpr int kLogoW = 520, kLogoH = 300;  // logo clips, in units; images at 2 pixels a unit
 
 const Color kInk{0.07, 0.06, 0.1, 1};
@@ -24,8 +24,7 @@ using Glyph = std::function<void(cairo_t* cr, double u, double grow)>;
 void PaintIcon(Surface& s, const Glyph& glyph, const Color& fill = Color{1, 1, 1, 1}) {
     double u = s.Width() / 100.0, rim = u * 3.2;
     SoftShadow(
-        s, [&](cairo_t* c) { glyph(c, u, rim); }, u * 1.2, u * 2.4, u * 2.2,
-        Color{0, 0, 0, 0.45});
+        s, [&](cairo_t* c) { glyph(c, u, rim); }, u * 1.2, u * 2.4, u * 2.2, Color{0, 0, 0, 0.45});
     cairo_t* cr = s.Cr();
     SetSource(cr, WithAlpha(kInk, 0.9));
     glyph(cr, u, rim);
@@ -66,17 +65,18 @@ void Disc(cairo_t* cr, double u, double g, double x, double y, double r) {
     cairo_fill(cr);
 }
 
-void Triangle(cairo_t* cr, double u, double g, std::initializer_list<double> pts) {
-    // Filled, with rounded corners when grown.
+// A filled polygon of the points (x, y, x, y, ...), its corners rounded by `corner` units.
+void Polygon(cairo_t* cr, double u, double g, std::initializer_list<double> pts,
+             double corner = 3) {
     const double* p = pts.begin();
     cairo_new_path(cr);
-    cairo_move_to(cr, p[0] * u, p[1] * u);
-    cairo_line_to(cr, p[2] * u, p[3] * u);
-    cairo_line_to(cr, p[4] * u, p[5] * u);
+    for (size_t i = 0; i + 1 < pts.size(); i += 2) {
+        cairo_line_to(cr, p[i] * u, p[i + 1] * u);
+    }
     cairo_close_path(cr);
     cairo_save(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 2 * g + u * 3);
+    cairo_set_line_width(cr, 2 * g + u * corner);
     cairo_stroke_preserve(cr);
     cairo_restore(cr);
     cairo_fill(cr);
@@ -97,9 +97,9 @@ void ArcArrow(cairo_t* cr, double u, double g, double x, double y, double r, dou
     double dx = -std::sin(a), dy = std::cos(a);  // along the arc
     double nx = std::cos(a), ny = std::sin(a);   // across it
     double h = width * 1.6;
-    Triangle(cr, u, g,
-             {tx + nx * h, ty + ny * h, tx - nx * h, ty - ny * h, tx + dx * h * 1.3,
-              ty + dy * h * 1.3});
+    Polygon(
+        cr, u, g,
+        {tx + nx * h, ty + ny * h, tx - nx * h, ty - ny * h, tx + dx * h * 1.3, ty + dy * h * 1.3});
 }
 
 struct IconFile {
@@ -123,28 +123,16 @@ std::vector<IconFile> Icons() {
              Line(c, u, g, 5, {42, 80, 58, 80});
              for (double a : {-150.0, -120.0, -90.0, -60.0, -30.0}) {
                  double r = a * kPi / 180;
-                 Line(c, u, g, 4.5, {50 + std::cos(r) * 28, 42 + std::sin(r) * 28,
-                                     50 + std::cos(r) * 36, 42 + std::sin(r) * 36});
+                 Line(c, u, g, 4.5,
+                      {50 + std::cos(r) * 28, 42 + std::sin(r) * 28, 50 + std::cos(r) * 36,
+                       42 + std::sin(r) * 36});
              }
          }},
         {"replay.png",
          [](cairo_t* c, double u, double g) { ArcArrow(c, u, g, 50, 52, 24, 150, 420, 10); }},
         {"sound.png",
          [](cairo_t* c, double u, double g) {
-             cairo_new_path(c);
-             cairo_move_to(c, 22 * u, 40 * u);
-             cairo_line_to(c, 36 * u, 40 * u);
-             cairo_line_to(c, 54 * u, 24 * u);
-             cairo_line_to(c, 54 * u, 76 * u);
-             cairo_line_to(c, 36 * u, 60 * u);
-             cairo_line_to(c, 22 * u, 60 * u);
-             cairo_close_path(c);
-             cairo_save(c);
-             cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
-             cairo_set_line_width(c, 2 * g + 4 * u);
-             cairo_stroke_preserve(c);
-             cairo_restore(c);
-             cairo_fill(c);
+             Polygon(c, u, g, {22, 40, 36, 40, 54, 24, 54, 76, 36, 60, 22, 60}, 4);
              for (double r : {14.0, 25.0}) {
                  cairo_save(c);
                  cairo_set_line_width(c, 6 * u + 2 * g);
@@ -173,10 +161,7 @@ std::vector<IconFile> Icons() {
              cairo_restore(c);
              cairo_fill(c);
          }},
-        {"create_dot.png",
-         [](cairo_t* c, double u, double g) {
-             Disc(c, u, g, 50, 50, 28);
-         }},
+        {"create_dot.png", [](cairo_t* c, double u, double g) { Disc(c, u, g, 50, 50, 28); }},
         {"create_wall.png",
          [](cairo_t* c, double u, double g) {
              // A block of bricks: the mortar is left out of the fill.
@@ -220,50 +205,41 @@ std::vector<IconFile> Icons() {
          [](cairo_t* c, double u, double g) {
              Line(c, u, g, 8, {50, 26, 50, 74});
              Line(c, u, g, 8, {26, 50, 74, 50});
-             Triangle(c, u, g, {50, 12, 39, 27, 61, 27});
-             Triangle(c, u, g, {50, 88, 39, 73, 61, 73});
-             Triangle(c, u, g, {12, 50, 27, 39, 27, 61});
-             Triangle(c, u, g, {88, 50, 73, 39, 73, 61});
+             Polygon(c, u, g, {50, 12, 39, 27, 61, 27});
+             Polygon(c, u, g, {50, 88, 39, 73, 61, 73});
+             Polygon(c, u, g, {12, 50, 27, 39, 27, 61});
+             Polygon(c, u, g, {88, 50, 73, 39, 73, 61});
          }},
         {"trash.png",
          [](cairo_t* c, double u, double g) {
-             cairo_new_path(c);
-             cairo_move_to(c, 28 * u, 34 * u);
-             cairo_line_to(c, 72 * u, 34 * u);
-             cairo_line_to(c, 66 * u, 82 * u);
-             cairo_line_to(c, 34 * u, 82 * u);
-             cairo_close_path(c);
-             cairo_save(c);
-             cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
-             cairo_set_line_width(c, 2 * g + 4 * u);
-             cairo_stroke_preserve(c);
-             cairo_restore(c);
-             cairo_fill(c);
+             Polygon(c, u, g, {28, 34, 72, 34, 66, 82, 34, 82}, 4);
              Line(c, u, g, 7, {22, 24, 78, 24});
              Line(c, u, g, 6, {42, 16, 58, 16});
          }},
         {"flip_x.png",
          [](cairo_t* c, double u, double g) {
-             Triangle(c, u, g, {44, 26, 44, 74, 16, 74});
-             Triangle(c, u, g, {56, 26, 56, 74, 84, 74});
+             Polygon(c, u, g, {44, 26, 44, 74, 16, 74});
+             Polygon(c, u, g, {56, 26, 56, 74, 84, 74});
              Line(c, u, g, 4, {50, 12, 50, 18});
              Line(c, u, g, 4, {50, 84, 50, 90});
          }},
         {"flip_y.png",
          [](cairo_t* c, double u, double g) {
-             Triangle(c, u, g, {26, 44, 74, 44, 74, 16});
-             Triangle(c, u, g, {26, 56, 74, 56, 74, 84});
+             Polygon(c, u, g, {26, 44, 74, 44, 74, 16});
+             Polygon(c, u, g, {26, 56, 74, 56, 74, 84});
              Line(c, u, g, 4, {12, 50, 18, 50});
              Line(c, u, g, 4, {84, 50, 90, 50});
          }},
         {"save.png",
          [](cairo_t* c, double u, double g) {
              Line(c, u, g, 9, {50, 18, 50, 54});
-             Triangle(c, u, g, {32, 48, 68, 48, 50, 68});
+             Polygon(c, u, g, {32, 48, 68, 48, 50, 68});
              Line(c, u, g, 8, {22, 66, 22, 80, 78, 80, 78, 66});
          }},
         {"test.png",
-         [](cairo_t* c, double u, double g) { Triangle(c, u, g, {34, 22, 34, 78, 78, 50}); }},
+         [](cairo_t* c, double u, double g) {
+             Polygon(c, u, g, {34, 22, 34, 78, 78, 50});
+         }},
     };
 }
 
@@ -321,7 +297,8 @@ void PaintSoundOff(Surface& s) {
         cairo_stroke(c);
         cairo_restore(c);
     };
-    SoftShadow(s, [&](cairo_t* c) { sign(c, u * 3); }, u, u * 2, u * 2, Color{0, 0, 0, 0.4});
+    SoftShadow(
+        s, [&](cairo_t* c) { sign(c, u * 3); }, u, u * 2, u * 2, Color{0, 0, 0, 0.4});
     SetSource(cr, WithAlpha(kInk, 0.9));
     sign(cr, u * 3);
     SetSource(cr, Hex(0xE8303A));
@@ -330,8 +307,9 @@ void PaintSoundOff(Surface& s) {
 
 void PaintPlay(Surface& s) {
     double w = s.Width(), c = w / 2;
-    SoftShadow(s, [&](cairo_t* k) { Circle(k, c, c, w * 0.4); }, 0, w * 0.02, w * 0.03,
-               Color{0, 0, 0, 0.5});
+    SoftShadow(
+        s, [&](cairo_t* k) { Circle(k, c, c, w * 0.4); }, 0, w * 0.02, w * 0.03,
+        Color{0, 0, 0, 0.5});
     BoxLook look;
     look.top = Hex(0x5FD36B);
     look.bottom = Hex(0x1E8E3E);
@@ -418,15 +396,15 @@ Clip IntroBackground() {
                  blue(Sprite(108, "intro/glow.png", 512, 270, 640, 640, 90)),
                  blue(Sprite(168, "intro/glow.png", 512, 270, 760, 760, 130))};
     // Coloured lights that drift upwards, like dots let loose.
-    const int colors[5][3] = {{255, 80, 90}, {80, 220, 120}, {90, 140, 255}, {255, 220, 80},
-                              {220, 100, 255}};
+    const int colors[5][3] = {
+        {255, 80, 90}, {80, 220, 120}, {90, 140, 255}, {255, 220, 80}, {220, 100, 255}};
     for (int i = 0; i < 10; ++i) {
         Layer& l = clip.Add("light" + std::to_string(i + 1));
         double x = 80 + Hash01(i, 7, 3) * 860, y = 380 + Hash01(i, 8, 3) * 200;
         double size = 14 + Hash01(i, 9, 3) * 26;
         int start = static_cast<int>(Hash01(i, 10, 3) * 40);
-        for (auto [frame, dy, alpha] : {std::tuple{0, 0.0, 0}, {start + 30, -60.0, 200},
-                                        {start + 120, -220.0, 0}}) {
+        for (auto [frame, dy, alpha] :
+             {std::tuple{0, 0.0, 0}, {start + 30, -60.0, 200}, {start + 120, -220.0, 0}}) {
             Key k = Sprite(frame, "intro/glow.png", x + dy * 0.2, y + dy, size, size, alpha);
             k.red = colors[i % 5][0];
             k.green = colors[i % 5][1];
@@ -443,18 +421,17 @@ Clip IntroBackground() {
 void PaintBrixmoorBadge(Surface& s) {
     double w = s.Width(), c = w / 2;
     cairo_t* cr = s.Cr();
-    SoftShadow(s, [&](cairo_t* k) { Circle(k, c, c, w * 0.44); }, 0, w * 0.02, w * 0.03,
-               Color{0, 0, 0, 0.6});
+    SoftShadow(
+        s, [&](cairo_t* k) { Circle(k, c, c, w * 0.44); }, 0, w * 0.02, w * 0.03,
+        Color{0, 0, 0, 0.6});
     cairo_save(cr);
     Circle(cr, c, c, w * 0.44);
     cairo_clip(cr);
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, c - w * 0.44, 0, c + w * 0.44);
-    cairo_pattern_add_color_stop_rgb(sky, 0, 0.16, 0.12, 0.35);
-    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.95, 0.45, 0.3);
-    cairo_pattern_add_color_stop_rgb(sky, 1, 1.0, 0.78, 0.45);
-    cairo_set_source(cr, sky);
-    cairo_paint(cr);
-    cairo_pattern_destroy(sky);
+    FillGradient(cr, cairo_pattern_create_linear(0, c - w * 0.44, 0, c + w * 0.44),
+                 {{0, Color{0.16, 0.12, 0.35, 1}},
+                  {0.6, Color{0.95, 0.45, 0.3, 1}},
+                  {1, Color{1.0, 0.78, 0.45, 1}}},
+                 Cover::Paint);
     SetSource(cr, Hex(0xFFE3A0));
     Circle(cr, c + w * 0.1, c + w * 0.08, w * 0.16);
     cairo_fill(cr);
@@ -566,13 +543,9 @@ void PaintRoundSquare(Surface& s, bool frame) {
             w * 0.015, Color{1, 1, 1, 1});
         return;
     }
-    cairo_pattern_t* g = cairo_pattern_create_radial(w * 0.4, w * 0.35, 0, w / 2, w / 2, w * 0.6);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.55);
     RoundedRect(cr, m, m, w - 2 * m, w - 2 * m, w * 0.18);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillGradient(cr, cairo_pattern_create_radial(w * 0.4, w * 0.35, 0, w / 2, w / 2, w * 0.6),
+                 {{0, Color{1, 1, 1, 1}}, {1, Color{1, 1, 1, 0.55}}});
 }
 
 // A decoration that fades in, turns and drifts, and fades out.
@@ -600,8 +573,8 @@ Clip DotPath(const std::vector<std::pair<int, int>>& dots, int width, int height
     clip.height = height;
     const int step = 4, end = 48;
     for (size_t i = 0; i + 1 < dots.size(); ++i) {
-        auto [x0, y0] = dots[i];
-        auto [x1, y1] = dots[i + 1];
+        const int x0 = dots[i].first, y0 = dots[i].second;
+        const int x1 = dots[i + 1].first, y1 = dots[i + 1].second;
         int start = static_cast<int>(i) * step + 2;
         Layer& link = clip.Add("link" + std::to_string(i + 1));
         double len = std::hypot(x1 - x0, y1 - y0);
@@ -613,17 +586,19 @@ Clip DotPath(const std::vector<std::pair<int, int>>& dots, int width, int height
             k.rotation = ang;
             return k;
         };
-        link.keys = {key(0, 0, 0), key(start, 0, 230), key(start + step, 1, 230),
-                     key(36, 1, 230), key(end, 1, 0)};
+        link.keys = {key(0, 0, 0), key(start, 0, 230), key(start + step, 1, 230), key(36, 1, 230),
+                     key(end, 1, 0)};
     }
     for (size_t i = 0; i < dots.size(); ++i) {
         auto [x, y] = dots[i];
         int start = static_cast<int>(i) * step;
         Layer& dot = clip.Add("dot" + std::to_string(i + 1));
-        dot.keys = {Sprite(0, "dot.png", x, y, 0, 0, 0), Sprite(start + 1, "dot.png", x, y, 0, 0, 0),
+        dot.keys = {Sprite(0, "dot.png", x, y, 0, 0, 0),
+                    Sprite(start + 1, "dot.png", x, y, 0, 0, 0),
                     Sprite(start + 4, "dot.png", x, y, 52, 52, 255),
                     Sprite(start + 7, "dot.png", x, y, 40, 40, 255),
-                    Sprite(36, "dot.png", x, y, 40, 40, 255), Sprite(end, "dot.png", x, y, 40, 40, 0)};
+                    Sprite(36, "dot.png", x, y, 40, 40, 255),
+                    Sprite(end, "dot.png", x, y, 40, 40, 0)};
     }
     return clip;
 }
@@ -631,15 +606,12 @@ Clip DotPath(const std::vector<std::pair<int, int>>& dots, int width, int height
 void PaintBubble(Surface& s) {
     double w = s.Width(), c = w / 2, r = w * 0.45;
     cairo_t* cr = s.Cr();
-    cairo_pattern_t* body = cairo_pattern_create_radial(c, c, r * 0.2, c, c, r);
-    cairo_pattern_add_color_stop_rgba(body, 0, 0.85, 0.95, 1, 0.08);
-    cairo_pattern_add_color_stop_rgba(body, 0.75, 0.8, 0.95, 1, 0.22);
-    cairo_pattern_add_color_stop_rgba(body, 0.95, 0.9, 1, 1, 0.85);
-    cairo_pattern_add_color_stop_rgba(body, 1, 0.9, 1, 1, 0);
     Circle(cr, c, c, r);
-    cairo_set_source(cr, body);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
+    FillGradient(cr, cairo_pattern_create_radial(c, c, r * 0.2, c, c, r),
+                 {{0, Color{0.85, 0.95, 1, 0.08}},
+                  {0.75, Color{0.8, 0.95, 1, 0.22}},
+                  {0.95, Color{0.9, 1, 1, 0.85}},
+                  {1, Color{0.9, 1, 1, 0}}});
     cairo_save(cr);
     cairo_translate(cr, c - r * 0.38, c - r * 0.42);
     cairo_rotate(cr, -0.7);
@@ -663,8 +635,9 @@ Clip BubbleBurst() {
     };
     Key burst = b(36, 112, 112, 230);
     burst.name = "explode";
-    clip.Add("bubble").keys = {b(0, 50, 50, 0),    b(8, 100, 100, 230), b(16, 106, 94, 230),
-                               b(24, 94, 106, 230), b(32, 104, 98, 230), burst,
+    clip.Add("bubble").keys = {b(0, 50, 50, 0),     b(8, 100, 100, 230),
+                               b(16, 106, 94, 230), b(24, 94, 106, 230),
+                               b(32, 104, 98, 230), burst,
                                b(39, 126, 126, 0),  Hold(48)};
     Key hidden = Sprite(0, "bubble_ring.png", 60, 60, 100, 100, 0);
     hidden.visible = false;
@@ -686,8 +659,9 @@ LogoLook DefaultLogoLook() {
 void PaintLogo(Surface& s, const LogoLook& look) {
     double k = s.Width() / static_cast<double>(kLogoW);
     if (look.backing.a > 0) {
-        Glow(s, [&](cairo_t* c) { RoundedRect(c, 40 * k, 20 * k, 440 * k, 260 * k, 90 * k); },
-             30 * k, look.backing);
+        Glow(
+            s, [&](cairo_t* c) { RoundedRect(c, 40 * k, 20 * k, 440 * k, 260 * k, 90 * k); },
+            30 * k, look.backing);
     }
     LetterLook letters = look.letters;
     std::vector<LogoLetter> layout = LogoLayout();
@@ -739,7 +713,7 @@ void BuildLogo(ArtOutput& out, const std::string& folder, const LogoLook& look) 
     sweep.keys = {band_key(0, 20, 0), band_key(20, 20, 0), band_key(30, 160, 160),
                   band_key(44, 500, 0), Hold(96)};
     Layer& spark = clip.Add("sparkle");
-    const LogoLetter& o = LogoLayout()[1];
+    const LogoLetter o = LogoLayout()[1];
     Key a = Sprite(0, "logo_shine.png", o.x + 14, o.y - 22, 10, 10, 0);
     Key b = Sprite(60, "logo_shine.png", o.x + 14, o.y - 22, 10, 10, 0);
     Key c = Sprite(70, "logo_shine.png", o.x + 14, o.y - 22, 64, 64, 255);
@@ -806,8 +780,9 @@ void BuildSharedScreens(ArtOutput& out) {
         out.AddClip("anims/rect2.act", Drifter("rect_fill.png", 180, 120, -15, 40, -10, 1.1));
         out.AddClip("anims/rect3.act", Drifter("rect_fill.png", 90, 72, 90, -20, -30, 1.2));
         out.AddClip("anims/rect4.act", Drifter("rect_frame.png", 130, 72, -90, 10, 30, 0.8));
-        out.AddClip("anims/dot_line1.act",
-                    DotPath({{40, 40}, {128, 40}, {216, 40}, {304, 40}, {392, 40}, {480, 40}}, 520, 80));
+        out.AddClip(
+            "anims/dot_line1.act",
+            DotPath({{40, 40}, {128, 40}, {216, 40}, {304, 40}, {392, 40}, {480, 40}}, 520, 80));
         out.AddClip("anims/dot_line2.act",
                     DotPath({{40, 40}, {140, 40}, {140, 140}, {240, 140}, {240, 240}}, 280, 280));
         Surface bubble(192, 192);

@@ -18,9 +18,9 @@ void BuildSharedScreens(ArtOutput& out);
 // glint; the skins with a logo of their own call it with their look.
 struct LogoLook {
     LetterLook letters;
-    std::vector<Color> fills;     // letter colours, in turn
-    Color glint{1, 1, 1, 1};      // the sweeping light
-    Color backing{0, 0, 0, 0};    // a soft plate behind the letters, if any
+    std::vector<Color> fills;   // letter colours, in turn
+    Color glint{1, 1, 1, 1};    // the sweeping light
+    Color backing{0, 0, 0, 0};  // a soft plate behind the letters, if any
     // Drawn over the letters (leaves, snow caps, a bat...); k is pixels per clip unit and
     // the letters' boxes are given in clip units (x, y of the top-left, width, height).
     std::function<void(Surface& s, double k, const std::vector<std::array<double, 4>>& boxes)>

@@ -32,14 +32,14 @@ struct Palette {
 
 // The pieces of the board: two sheets of the 16 shapes, drawn light so the game can tint them.
 struct PieceStyle {
-    double band = 0.36;       // path width, fraction of the cell
-    double dot = 0.33;        // dot radius, fraction of the cell
-    double outline = 0.035;   // dark rim, fraction of the cell
+    double band = 0.36;      // path width, fraction of the cell
+    double dot = 0.33;       // dot radius, fraction of the cell
+    double outline = 0.035;  // dark rim, fraction of the cell
     double outlineAlpha = 0.85;
-    double shading = 0.35;    // how much darker the edge of a band is than its middle (tube look)
-    double gloss = 0.5;       // strength of the white sheen on dots
+    double shading = 0.35;  // how much darker the edge of a band is than its middle (tube look)
+    double gloss = 0.5;     // strength of the white sheen on dots
     bool squareCorners = false;  // corners drawn as mitres instead of arcs
-    double grain = 0;         // texture noise on the pieces, 0..1
+    double grain = 0;            // texture noise on the pieces, 0..1
     uint32_t seed = 1;
     // Marks of the second sheet, so its 16 colours never pass for the first sheet's.
     enum class Mark { Ring, Stripe, Studs } mark = Mark::Ring;
@@ -87,8 +87,8 @@ public:
     virtual void Tube(Surface& s) const;            // 256 x 256, horizontal; turned for vertical
     virtual void Hand(Surface& s) const;            // 160 x 160, fingertip at (24, 14)
     virtual void Button(Surface& s, ButtonKind kind, ButtonState state) const;
-    virtual void Panel(Surface& s) const;           // a dialog panel of the surface's size
-    virtual void Token(Surface& s) const;           // one token coin, square
+    virtual void Panel(Surface& s) const;  // a dialog panel of the surface's size
+    virtual void Token(Surface& s) const;  // one token coin, square
     // Pictures only some skins have: their own logo, decorations and particle sprites.
     virtual void Extras(ArtOutput& out, const std::string& folder) const;
 };

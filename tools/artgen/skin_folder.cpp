@@ -12,7 +12,7 @@ namespace artgen {
 // screen) never shows a picture larger than it was drawn.
 namespace {
 
-constexpr int kFrame = 256;  // a board cell: 75 units at most, twice that zoomed in
+constexpr int kFrame = 256;                  // a board cell: 75 units at most, twice that zoomed in
 constexpr int kPanelW = 620, kPanelH = 380;  // dialog panel, in screen units
 constexpr double kHiDpi = 1.875;
 
@@ -126,7 +126,8 @@ Clip PileClip() {
     clip.height = 250;
     clip.Add("stacks").keys = {Sprite(0, "token_pile.png", 160, 125, 320, 250), Hold(96)};
     Layer& coin = clip.Add("coin");
-    coin.keys = {Sprite(0, "token.png", 160, 158, 120, 120), Sprite(48, "token.png", 160, 150, 120, 120),
+    coin.keys = {Sprite(0, "token.png", 160, 158, 120, 120),
+                 Sprite(48, "token.png", 160, 150, 120, 120),
                  Sprite(96, "token.png", 160, 158, 120, 120)};
     Layer& counter = clip.Add("counter", "coin");
     counter.keys = {Element(0, -35, -35, 70, 70), Hold(96)};
@@ -243,7 +244,9 @@ void BuildSkinFolder(const SkinArt& skin, ArtOutput& out) {
         out.AddImage(dir + name, s);
     };
 
-    paint("fade.png", 16, 16, [](Surface& s) { s.Fill([](int, int) { return Color{1, 1, 1, 1}; }); });
+    paint("fade.png", 16, 16, [](Surface& s) {
+        s.Fill([](int, int) { return Color{1, 1, 1, 1}; });
+    });
     out.AddClip(dir + "fadeout.act", Fade(p.fade, false));
     out.AddClip(dir + "fadein.act", Fade(p.fade, true));
 
@@ -284,14 +287,18 @@ void BuildSkinFolder(const SkinArt& skin, ArtOutput& out) {
     paint("panel_face.png", static_cast<int>(kPanelW * kHiDpi), static_cast<int>(kPanelH * kHiDpi),
           [&](Surface& s) { skin.Panel(s); });
     const Slot title{"title", 40, 22, 540, 62};
-    out.AddClip(dir + "text_panel.act",
-                PanelClip({title, {"text", 50, 96, 520, 168}, {"btn0", 210, 284, 200, 76},
-                           {"btn1", 90, 284, 200, 76}, {"btn2", 330, 284, 200, 76}},
-                          {}));
-    out.AddClip(dir + "tip_panel.act",
-                PanelClip({title, {"text", 50, 92, 520, 110}, {"currency", 306, 204, 70, 66},
-                           {"btn1", 90, 284, 200, 76}, {"btn2", 330, 284, 200, 76}},
-                          {{"token", 244, 206, 62, 62}}));
+    out.AddClip(dir + "text_panel.act", PanelClip({title,
+                                                   {"text", 50, 96, 520, 168},
+                                                   {"btn0", 210, 284, 200, 76},
+                                                   {"btn1", 90, 284, 200, 76},
+                                                   {"btn2", 330, 284, 200, 76}},
+                                                  {}));
+    out.AddClip(dir + "tip_panel.act", PanelClip({title,
+                                                  {"text", 50, 92, 520, 110},
+                                                  {"currency", 306, 204, 70, 66},
+                                                  {"btn1", 90, 284, 200, 76},
+                                                  {"btn2", 330, 284, 200, 76}},
+                                                 {{"token", 244, 206, 62, 62}}));
     out.AddClip(dir + "reward_panel.act",
                 PanelClip({title, {"currency", 320, 118, 110, 120}, {"btn0", 210, 284, 200, 76}},
                           {{"token", 196, 118, 120, 120}}));

@@ -29,16 +29,42 @@ const std::vector<std::string> kSkins = {"default", "water",     "dots",      "n
                                          "paper",   "fluffaria", "halloween", "winter"};
 
 // Everything the game reads from every skin folder through "skin:".
-const std::vector<std::string> kSkinFiles = {
-    "fadein.act", "fadeout.act", "paid/token.act", "paid/token_pile.act", "value_changed.act",
-    "text_panel.act", "tip_panel.act", "reward_panel.act", "nextlevel.act", "bridge.act",
-    "tube1.act", "tube2.act", "hand.act", "panel.png", "cell.png", "wall.png", "dots_skin1.png",
-    "dots_skin2.png", "button.png", "button_clicked.png", "button_disabled.png",
-    "button_medium.png", "button_medium_clicked.png", "button_medium_disabled.png",
-    "button_medium_g.png", "button_medium_g_clicked.png", "button_medium_g_disabled.png",
-    "button_size.png", "button_size_clicked.png", "button_small.png", "button_small_clicked.png",
-    "button_small_disabled.png", "button_editor.png", "slider.png", "slider_active.png",
-    "slider_back.png"};
+const std::vector<std::string> kSkinFiles = {"fadein.act",
+                                             "fadeout.act",
+                                             "paid/token.act",
+                                             "paid/token_pile.act",
+                                             "value_changed.act",
+                                             "text_panel.act",
+                                             "tip_panel.act",
+                                             "reward_panel.act",
+                                             "nextlevel.act",
+                                             "bridge.act",
+                                             "tube1.act",
+                                             "tube2.act",
+                                             "hand.act",
+                                             "panel.png",
+                                             "cell.png",
+                                             "wall.png",
+                                             "dots_skin1.png",
+                                             "dots_skin2.png",
+                                             "button.png",
+                                             "button_clicked.png",
+                                             "button_disabled.png",
+                                             "button_medium.png",
+                                             "button_medium_clicked.png",
+                                             "button_medium_disabled.png",
+                                             "button_medium_g.png",
+                                             "button_medium_g_clicked.png",
+                                             "button_medium_g_disabled.png",
+                                             "button_size.png",
+                                             "button_size_clicked.png",
+                                             "button_small.png",
+                                             "button_small_clicked.png",
+                                             "button_small_disabled.png",
+                                             "button_editor.png",
+                                             "slider.png",
+                                             "slider_active.png",
+                                             "slider_back.png"};
 
 // Files only some skins have, and which.
 const std::map<std::string, std::set<std::string>> kSkinExtras = {
@@ -57,15 +83,39 @@ const std::map<std::string, std::set<std::string>> kSkinExtras = {
 };
 
 // Everything the game reads outside the skin folders.
-const std::vector<std::string> kSharedFiles = {
-    "gui/intro_background.act", "gui/brixmoor/intro.act", "gui/logo/intro.act",
-    "gui/logo/logo.act", "gui/play.act", "gui/marker1.png", "gui/menu.png", "gui/tip.png",
-    "gui/replay.png", "gui/sound.png", "gui/sound_check.png", "gui/leaderboard.png",
-    "gui/achievements.png", "gui/create_dot.png", "gui/create_wall.png", "gui/create_bridge.png",
-    "gui/create_tube1.png", "gui/create_tube2.png", "gui/connect.png", "gui/move.png",
-    "gui/trash.png", "gui/flip_x.png", "gui/flip_y.png", "gui/save.png", "gui/test.png",
-    "anims/rect1.act", "anims/rect2.act", "anims/rect3.act", "anims/rect4.act",
-    "anims/dot_line1.act", "anims/dot_line2.act", "anims/bubble.png", "anims/bubble_explode.act"};
+const std::vector<std::string> kSharedFiles = {"gui/intro_background.act",
+                                               "gui/brixmoor/intro.act",
+                                               "gui/logo/intro.act",
+                                               "gui/logo/logo.act",
+                                               "gui/play.act",
+                                               "gui/marker1.png",
+                                               "gui/menu.png",
+                                               "gui/tip.png",
+                                               "gui/replay.png",
+                                               "gui/sound.png",
+                                               "gui/sound_check.png",
+                                               "gui/leaderboard.png",
+                                               "gui/achievements.png",
+                                               "gui/create_dot.png",
+                                               "gui/create_wall.png",
+                                               "gui/create_bridge.png",
+                                               "gui/create_tube1.png",
+                                               "gui/create_tube2.png",
+                                               "gui/connect.png",
+                                               "gui/move.png",
+                                               "gui/trash.png",
+                                               "gui/flip_x.png",
+                                               "gui/flip_y.png",
+                                               "gui/save.png",
+                                               "gui/test.png",
+                                               "anims/rect1.act",
+                                               "anims/rect2.act",
+                                               "anims/rect3.act",
+                                               "anims/rect4.act",
+                                               "anims/dot_line1.act",
+                                               "anims/dot_line2.act",
+                                               "anims/bubble.png",
+                                               "anims/bubble_explode.act"};
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -314,8 +364,10 @@ TEST(Clips, CarryTheLayersAndKeyframesTheirUsersNeed) {
         needs.push_back({dir + "value_changed.act", {}, {}, true});
         needs.push_back({dir + "paid/token_pile.act", {"counter"}, {}, false});
         // OK boxes and questions share the text panel.
-        needs.push_back({dir + "text_panel.act", {"title", "text", "btn0", "btn1", "btn2"}, {}, false});
-        needs.push_back({dir + "tip_panel.act", {"title", "text", "currency", "btn1", "btn2"}, {}, false});
+        needs.push_back(
+            {dir + "text_panel.act", {"title", "text", "btn0", "btn1", "btn2"}, {}, false});
+        needs.push_back(
+            {dir + "tip_panel.act", {"title", "text", "currency", "btn1", "btn2"}, {}, false});
         needs.push_back({dir + "reward_panel.act", {"title", "currency", "btn0"}, {}, false});
     }
     for (const Need& need : needs) {
@@ -330,7 +382,8 @@ TEST(Clips, CarryTheLayersAndKeyframesTheirUsersNeed) {
             // its last one once a dialog's clip has run.
             for (float t : {0.0f, seconds * 0.5f, seconds}) {
                 GfAnimationKeyframe pose;
-                ASSERT_TRUE(layer->GetKeyframeAtTime(t, clip->GetFps(), pose)) << name << " at " << t;
+                ASSERT_TRUE(layer->GetKeyframeAtTime(t, clip->GetFps(), pose))
+                    << name << " at " << t;
                 EXPECT_EQ(pose.visible, 1) << name << " at " << t;
             }
         }
@@ -460,7 +513,7 @@ TEST(Images, PiecesJoinAcrossCellsAndTheSecondSheetStandsApart) {
         char out;
         int to;
         char in;
-    } joins[] = {{6, 'r', 6, 'l'}, {7, 'b', 7, 't'},  {5, 'r', 8, 'l'},  {3, 'b', 10, 't'},
+    } joins[] = {{6, 'r', 6, 'l'},   {7, 'b', 7, 't'},   {5, 'r', 8, 'l'},  {3, 'b', 10, 't'},
                  {15, 'r', 12, 'l'}, {15, 'b', 12, 't'}, {6, 'r', 13, 'l'}, {14, 'r', 4, 'l'}};
     for (const std::string& skin : kSkins) {
         for (const char* name : {"dots_skin1.png", "dots_skin2.png"}) {

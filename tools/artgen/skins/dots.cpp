@@ -95,8 +95,9 @@ public:
     void Wall(Surface& s) const override {
         // Packed dark dots filling the cell, with a few coloured ones.
         double f = s.Width();
-        SoftShadow(s, [&](cairo_t* c) { RoundedRect(c, f * 0.06, f * 0.06, f * 0.88, f * 0.88, f * 0.2); },
-                   0, f * 0.03, f * 0.03, Color{0, 0, 0, 0.45});
+        SoftShadow(
+            s, [&](cairo_t* c) { RoundedRect(c, f * 0.06, f * 0.06, f * 0.88, f * 0.88, f * 0.2); },
+            0, f * 0.03, f * 0.03, Color{0, 0, 0, 0.45});
         cairo_t* cr = s.Cr();
         RoundedRect(cr, f * 0.06, f * 0.06, f * 0.88, f * 0.88, f * 0.2);
         SetSource(cr, Hex(0x2B2736));
@@ -119,28 +120,16 @@ public:
     void Button(Surface& s, ButtonKind kind, ButtonState state) const override {
         // Pills with a rim of small dots.
         Palette p = Colors();
-        bool tinted = kind == ButtonKind::Size || kind == ButtonKind::Small || kind == ButtonKind::Editor;
+        bool tinted =
+            kind == ButtonKind::Size || kind == ButtonKind::Small || kind == ButtonKind::Editor;
         Color base = tinted ? p.tintBase : kind == ButtonKind::MediumYes ? p.faceYes : p.face;
         double w = s.Width(), h = s.Height();
         double mx = std::min(w, h) * 0.05, my = h * 0.05;
-        BoxLook look;
-        look.top = Shade(base, 0.18);
-        look.bottom = Shade(base, -0.18);
-        look.rim = Shade(base, -0.5);
-        look.radius = tinted ? 0.32 : 0.5;
-        look.rimWidth = 0.045;
-        look.gloss = 0.28;
-        if (state == ButtonState::Pressed) {
-            look.press = 1;
-        } else if (state == ButtonState::Disabled) {
-            look.top = Disabled(look.top);
-            look.bottom = Disabled(look.bottom);
-            look.rim = Disabled(look.rim);
-            look.gloss = 0.1;
-            look.shadow = 0.15;
-        } else if (state == ButtonState::Checked) {
-            Glow(s, [&](cairo_t* c) { RoundedRect(c, mx, my, w - 2 * mx, h - 2.6 * my, h * 0.3); },
-                 h * 0.04, WithAlpha(p.accent, 0.95));
+        BoxLook look = ButtonLook(base, Shade(base, -0.5), tinted ? 0.32 : 0.5, 0.28, state);
+        if (state == ButtonState::Checked) {
+            Glow(
+                s, [&](cairo_t* c) { RoundedRect(c, mx, my, w - 2 * mx, h - 2.6 * my, h * 0.3); },
+                h * 0.04, WithAlpha(p.accent, 0.95));
             look.rim = p.accent;
         }
         double bx = mx + 1, by = my + 1, bw = w - 2 * mx - 2, bh = h - 2.6 * my - 2;
@@ -150,7 +139,8 @@ public:
         double inset = bh * 0.14, r = bh * 0.025;
         // Dots along the inside of the rim.
         double rr = std::min(bw, bh) * look.radius - inset;
-        double x0 = bx + inset, y0 = by + inset + sink, x1 = bx + bw - inset, y1 = by + bh - inset + sink;
+        double x0 = bx + inset, y0 = by + inset + sink, x1 = bx + bw - inset,
+               y1 = by + bh - inset + sink;
         double straight = (x1 - x0) - 2 * rr, tall = (y1 - y0) - 2 * rr;
         double perimeter = 2 * straight + 2 * tall + 2 * kPi * rr;
         int count = std::max(8, static_cast<int>(perimeter / (bh * 0.1)));

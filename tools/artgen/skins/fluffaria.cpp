@@ -27,19 +27,18 @@ void Stitch(cairo_t* cr, double width, double step, const Color& c) {
 void Cloud(Surface& s, double cx, double cy, double size, double alpha) {
     cairo_t* cr = s.Cr();
     auto shape = [&](cairo_t* c) {
-        for (auto [dx, dy, r] : {std::tuple{-0.55, 0.1, 0.3}, {-0.2, -0.15, 0.42}, {0.25, -0.05, 0.36},
-                                 {0.6, 0.12, 0.26}, {0.0, 0.18, 0.32}}) {
+        for (auto [dx, dy, r] : {std::tuple{-0.55, 0.1, 0.3},
+                                 {-0.2, -0.15, 0.42},
+                                 {0.25, -0.05, 0.36},
+                                 {0.6, 0.12, 0.26},
+                                 {0.0, 0.18, 0.32}}) {
             Circle(c, cx + dx * size, cy + dy * size, r * size);
         }
     };
     SoftShadow(s, shape, 0, size * 0.08, size * 0.08, Color{0.55, 0.45, 0.75, 0.3 * alpha});
     shape(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - size * 0.5, 0, cy + size * 0.5);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.9, 0.87, 1, alpha);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillGradient(cr, cairo_pattern_create_linear(0, cy - size * 0.5, 0, cy + size * 0.5),
+                 {{0, Color{1, 1, 1, alpha}}, {1, Color{0.9, 0.87, 1, alpha}}});
 }
 
 void Heart(cairo_t* cr, double cx, double cy, double r) {
@@ -121,7 +120,8 @@ public:
             cairo_move_to(cr, 0, h);
             for (int i = 0; i <= 60; ++i) {
                 double x = w * i / 60.0;
-                cairo_line_to(cr, x, base - std::sin(i * 0.18 + k * 1.7) * 40 - std::sin(i * 0.07 + k) * 30);
+                cairo_line_to(
+                    cr, x, base - std::sin(i * 0.18 + k * 1.7) * 40 - std::sin(i * 0.07 + k) * 30);
             }
             cairo_line_to(cr, w, h);
             cairo_close_path(cr);
@@ -169,16 +169,15 @@ public:
     void Wall(Surface& s) const override {
         // A tufted lilac cushion with a button in the middle.
         double f = s.Width();
-        auto shape = [&](cairo_t* c) { RoundedRect(c, f * 0.06, f * 0.06, f * 0.88, f * 0.88, f * 0.26); };
+        auto shape = [&](cairo_t* c) {
+            RoundedRect(c, f * 0.06, f * 0.06, f * 0.88, f * 0.88, f * 0.26);
+        };
         SoftShadow(s, shape, 0, f * 0.04, f * 0.04, Color{0.25, 0.15, 0.4, 0.5});
         cairo_t* cr = s.Cr();
         shape(cr);
-        cairo_pattern_t* g = cairo_pattern_create_radial(f * 0.4, f * 0.35, f * 0.05, f / 2, f / 2, f * 0.6);
-        cairo_pattern_add_color_stop_rgb(g, 0, 0.72, 0.62, 0.93);
-        cairo_pattern_add_color_stop_rgb(g, 1, 0.4, 0.3, 0.66);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        FillGradient(
+            cr, cairo_pattern_create_radial(f * 0.4, f * 0.35, f * 0.05, f / 2, f / 2, f * 0.6),
+            {{0, Color{0.72, 0.62, 0.93, 1}}, {1, Color{0.4, 0.3, 0.66, 1}}});
         // Creases towards the button.
         cairo_set_line_width(cr, f * 0.02);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -208,7 +207,8 @@ public:
         double mx = std::min(w, h) * 0.05, my = h * 0.05;
         double sink = state == ButtonState::Pressed ? std::min(w, h) * 0.034 : 0;
         double in = h * 0.11;
-        bool tinted = kind == ButtonKind::Size || kind == ButtonKind::Small || kind == ButtonKind::Editor;
+        bool tinted =
+            kind == ButtonKind::Size || kind == ButtonKind::Small || kind == ButtonKind::Editor;
         cairo_t* cr = s.Cr();
         RoundedRect(cr, mx + in, my + in + sink, w - 2 * mx - 2 * in, h - 2.6 * my - 2 * in,
                     (h - 2.6 * my) * (tinted ? 0.22 : 0.32) - in);
@@ -265,12 +265,10 @@ public:
         cairo_scale(cr, 1, 0.86);
         Circle(cr, 0, 0, f * 0.3);
         cairo_restore(cr);
-        cairo_pattern_t* g = cairo_pattern_create_radial(f * 0.45, f * 0.52, f * 0.05, f / 2, f * 0.62, f * 0.32);
-        cairo_pattern_add_color_stop_rgb(g, 0, fur.r, fur.g, fur.b);
-        cairo_pattern_add_color_stop_rgb(g, 1, shade.r, shade.g, shade.b);
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
+        FillGradient(
+            cr,
+            cairo_pattern_create_radial(f * 0.45, f * 0.52, f * 0.05, f / 2, f * 0.62, f * 0.32),
+            {{0, WithAlpha(fur, 1)}, {1, WithAlpha(shade, 1)}}, Cover::KeepPath);
         SetSource(cr, ink);
         cairo_set_line_width(cr, f * 0.03);
         cairo_stroke(cr);
@@ -307,7 +305,8 @@ public:
         look.decorate = [](Surface& s, double k, const std::vector<std::array<double, 4>>&) {
             cairo_t* c = s.Cr();
             SetSource(c, Hex(0xFF7FB2));
-            for (auto [x, y, r] : {std::tuple{40.0, 40.0, 10.0}, {488, 60, 12}, {470, 260, 9}, {54, 262, 8}}) {
+            for (auto [x, y, r] :
+                 {std::tuple{40.0, 40.0, 10.0}, {488, 60, 12}, {470, 260, 9}, {54, 262, 8}}) {
                 Heart(c, x * k, y * k, r * k);
                 cairo_fill(c);
             }

@@ -77,8 +77,8 @@ void Pumpkin(Surface& s, double cx, double cy, double r, bool carved) {
         cairo_scale(cr, w / r * 0.55, 0.92);
         Circle(cr, 0, 0, r);
         cairo_restore(cr);
-        cairo_pattern_t* g = cairo_pattern_create_radial(cx + i * r * 0.3 - r * 0.1, cy - r * 0.4, r * 0.05,
-                                                         cx + i * r * 0.33, cy, r * 1.1);
+        cairo_pattern_t* g = cairo_pattern_create_radial(cx + i * r * 0.3 - r * 0.1, cy - r * 0.4,
+                                                         r * 0.05, cx + i * r * 0.33, cy, r * 1.1);
         double lift = 1 - std::abs(i) * 0.12;
         cairo_pattern_add_color_stop_rgb(g, 0, 1.0 * lift, 0.72 * lift, 0.25 * lift);
         cairo_pattern_add_color_stop_rgb(g, 1, 0.62 * lift, 0.25 * lift, 0.02);
@@ -91,7 +91,8 @@ void Pumpkin(Surface& s, double cx, double cy, double r, bool carved) {
     }
     // Stem.
     cairo_move_to(cr, cx - r * 0.1, cy - r * 0.8);
-    cairo_curve_to(cr, cx - r * 0.1, cy - r * 1.05, cx + r * 0.05, cy - r * 1.15, cx + r * 0.22, cy - r * 1.12);
+    cairo_curve_to(cr, cx - r * 0.1, cy - r * 1.05, cx + r * 0.05, cy - r * 1.15, cx + r * 0.22,
+                   cy - r * 1.12);
     cairo_line_to(cr, cx + r * 0.14, cy - r * 0.78);
     cairo_close_path(cr);
     SetSource(cr, Hex(0x4E6B2A));
@@ -114,7 +115,8 @@ void Pumpkin(Surface& s, double cx, double cy, double r, bool carved) {
         cairo_line_to(c, cx + r * 0.08, cy + r * 0.16);
         cairo_close_path(c);
         cairo_move_to(c, cx - r * 0.55, cy + r * 0.25);  // grin with two teeth
-        cairo_curve_to(c, cx - r * 0.3, cy + r * 0.62, cx + r * 0.3, cy + r * 0.62, cx + r * 0.55, cy + r * 0.25);
+        cairo_curve_to(c, cx - r * 0.3, cy + r * 0.62, cx + r * 0.3, cy + r * 0.62, cx + r * 0.55,
+                       cy + r * 0.25);
         cairo_line_to(c, cx + r * 0.3, cy + r * 0.36);
         cairo_line_to(c, cx + r * 0.22, cy + r * 0.28);
         cairo_line_to(c, cx + r * 0.12, cy + r * 0.4);
@@ -190,23 +192,28 @@ public:
         }
         // The moon, with its glow and a few craters.
         double mx = w * 0.74, my = h * 0.26, mr = h * 0.16;
-        Glow(s, [&](cairo_t* c) { Circle(c, mx, my, mr * 1.2); }, mr * 0.5, Color{1, 0.95, 0.75, 0.6});
+        Glow(
+            s, [&](cairo_t* c) { Circle(c, mx, my, mr * 1.2); }, mr * 0.5,
+            Color{1, 0.95, 0.75, 0.6});
         Circle(cr, mx, my, mr);
-        cairo_pattern_t* moon = cairo_pattern_create_radial(mx - mr * 0.3, my - mr * 0.3, mr * 0.1, mx, my, mr);
-        cairo_pattern_add_color_stop_rgb(moon, 0, 1, 0.98, 0.86);
-        cairo_pattern_add_color_stop_rgb(moon, 1, 0.95, 0.82, 0.55);
-        cairo_set_source(cr, moon);
-        cairo_fill(cr);
-        cairo_pattern_destroy(moon);
-        for (auto [dx, dy, r] : {std::tuple{-0.3, -0.2, 0.16}, {0.25, 0.1, 0.22}, {-0.1, 0.4, 0.12}, {0.35, -0.4, 0.1}}) {
+        FillGradient(
+            cr, cairo_pattern_create_radial(mx - mr * 0.3, my - mr * 0.3, mr * 0.1, mx, my, mr),
+            {{0, Color{1, 0.98, 0.86, 1}}, {1, Color{0.95, 0.82, 0.55, 1}}});
+        for (auto [dx, dy, r] : {std::tuple{-0.3, -0.2, 0.16},
+                                 {0.25, 0.1, 0.22},
+                                 {-0.1, 0.4, 0.12},
+                                 {0.35, -0.4, 0.1}}) {
             Circle(cr, mx + dx * mr, my + dy * mr, r * mr);
             SetSource(cr, Color{0.8, 0.65, 0.4, 0.35});
             cairo_fill(cr);
         }
         // Bats across the moon.
         SetSource(cr, Hex(0x0C0612));
-        for (auto [x, y, size] : {std::tuple{0.7, 0.2, 70.0}, {0.8, 0.3, 50.0}, {0.62, 0.33, 40.0},
-                                  {0.3, 0.15, 55.0}, {0.4, 0.25, 35.0}}) {
+        for (auto [x, y, size] : {std::tuple{0.7, 0.2, 70.0},
+                                  {0.8, 0.3, 50.0},
+                                  {0.62, 0.33, 40.0},
+                                  {0.3, 0.15, 55.0},
+                                  {0.4, 0.25, 35.0}}) {
             Bat(cr, x * w, y * h, size);
             cairo_fill(cr);
         }
@@ -215,7 +222,9 @@ public:
             cairo_move_to(cr, 0, h);
             for (int i = 0; i <= 50; ++i) {
                 double x = w * i / 50.0;
-                cairo_line_to(cr, x, h * (0.72 + 0.08 * k) - std::sin(i * 0.21 + k * 2) * 45 - Fbm(i * 0.3, k, 4, 3) * 40);
+                cairo_line_to(cr, x,
+                              h * (0.72 + 0.08 * k) - std::sin(i * 0.21 + k * 2) * 45 -
+                                  Fbm(i * 0.3, k, 4, 3) * 40);
             }
             cairo_line_to(cr, w, h);
             cairo_close_path(cr);
@@ -227,7 +236,8 @@ public:
         Branch(cr, w * 0.1, h * 0.86, -kPi / 2 - 0.1, h * 0.2, 26, 6, 3);
         Branch(cr, w * 0.93, h * 0.86, -kPi / 2 + 0.15, h * 0.17, 22, 6, 8);
         for (int i = 0; i < 7; ++i) {
-            double x = w * (0.2 + 0.1 * i + 0.03 * Hash01(i, 5, 9)), y = h * (0.86 + 0.02 * Hash01(i, 6, 9));
+            double x = w * (0.2 + 0.1 * i + 0.03 * Hash01(i, 5, 9)),
+                   y = h * (0.86 + 0.02 * Hash01(i, 6, 9));
             double gw = 46 + 20 * Hash01(i, 7, 9), gh = gw * 1.3;
             cairo_save(cr);
             cairo_translate(cr, x, y);
@@ -243,13 +253,16 @@ public:
         }
         // Mist low over the ground, and pumpkins glowing in it.
         for (int i = 0; i < 6; ++i) {
-            Glow(s, [&](cairo_t* c) {
-                cairo_save(c);
-                cairo_translate(c, w * (i / 5.0), h * 0.9);
-                cairo_scale(c, 3, 0.6);
-                Circle(c, 0, 0, h * 0.12);
-                cairo_restore(c);
-            }, h * 0.05, Color{0.7, 0.6, 0.85, 0.18});
+            Glow(
+                s,
+                [&](cairo_t* c) {
+                    cairo_save(c);
+                    cairo_translate(c, w * (i / 5.0), h * 0.9);
+                    cairo_scale(c, 3, 0.6);
+                    Circle(c, 0, 0, h * 0.12);
+                    cairo_restore(c);
+                },
+                h * 0.05, Color{0.7, 0.6, 0.85, 0.18});
         }
         Pumpkin(s, w * 0.06, h * 0.92, 60, true);
         Pumpkin(s, w * 0.16, h * 0.95, 42, false);
@@ -294,16 +307,14 @@ public:
         double f = s.Width();
         cairo_t* cr = s.Cr();
         for (double x : {f * 0.24, f * 0.76}) {
-            SoftShadow(s, [&](cairo_t* c) { cairo_rectangle(c, x - f * 0.045, 0, f * 0.09, f); }, 0, 0,
-                       f * 0.03, Color{0, 0, 0, 0.65});
+            SoftShadow(
+                s, [&](cairo_t* c) { cairo_rectangle(c, x - f * 0.045, 0, f * 0.09, f); }, 0, 0,
+                f * 0.03, Color{0, 0, 0, 0.65});
             cairo_rectangle(cr, x - f * 0.035, 0, f * 0.07, f);
-            cairo_pattern_t* g = cairo_pattern_create_linear(x - f * 0.035, 0, x + f * 0.035, 0);
-            cairo_pattern_add_color_stop_rgb(g, 0, 0.25, 0.2, 0.3);
-            cairo_pattern_add_color_stop_rgb(g, 0.4, 0.55, 0.5, 0.6);
-            cairo_pattern_add_color_stop_rgb(g, 1, 0.15, 0.1, 0.2);
-            cairo_set_source(cr, g);
-            cairo_fill(cr);
-            cairo_pattern_destroy(g);
+            FillGradient(cr, cairo_pattern_create_linear(x - f * 0.035, 0, x + f * 0.035, 0),
+                         {{0, Color{0.25, 0.2, 0.3, 1}},
+                          {0.4, Color{0.55, 0.5, 0.6, 1}},
+                          {1, Color{0.15, 0.1, 0.2, 1}}});
             for (double y : {f * 0.1, f * 0.9}) {
                 Circle(cr, x, y, f * 0.05);
                 SetSource(cr, Hex(0x2A1E36));
@@ -336,7 +347,8 @@ public:
 
     void Button(Surface& s, ButtonKind kind, ButtonState state) const override {
         PaintButton(s, Colors(), kind, state);
-        bool tinted = kind == ButtonKind::Size || kind == ButtonKind::Small || kind == ButtonKind::Editor;
+        bool tinted =
+            kind == ButtonKind::Size || kind == ButtonKind::Small || kind == ButtonKind::Editor;
         if (tinted || state == ButtonState::Disabled) {
             return;
         }
@@ -351,8 +363,8 @@ public:
         cairo_set_line_width(cr, h * 0.03);
         for (double t : {0.2, 0.4, 0.6, 0.8}) {
             cairo_move_to(cr, w * t, h * 0.05 + sink);
-            cairo_curve_to(cr, w * (t + (t - 0.5) * 0.1), h * 0.4, w * (t + (t - 0.5) * 0.1), h * 0.5,
-                           w * t, h * 0.85 + sink);
+            cairo_curve_to(cr, w * (t + (t - 0.5) * 0.1), h * 0.4, w * (t + (t - 0.5) * 0.1),
+                           h * 0.5, w * t, h * 0.85 + sink);
         }
         cairo_stroke(cr);
         cairo_restore(cr);
@@ -420,9 +432,9 @@ public:
             return k;
         };
         // Fade in open, blink twice, look on, then close and fade.
-        clip.Add("eyes").keys = {key(0, 0, 0),  key(12, 0, 255), key(30, 1, 255), key(33, 0, 255),
-                                 key(40, 1, 255), key(42, 0, 255), key(80, 0, 255), key(84, 1, 255),
-                                 key(96, 1, 0)};
+        clip.Add("eyes").keys = {key(0, 0, 0),    key(12, 0, 255), key(30, 1, 255),
+                                 key(33, 0, 255), key(40, 1, 255), key(42, 0, 255),
+                                 key(80, 0, 255), key(84, 1, 255), key(96, 1, 0)};
         out.AddClip(dir + "eyes.act", clip);
 
         LogoLook look;
@@ -436,7 +448,8 @@ public:
             SetSource(c, Hex(0x12061A));
             // Drips from the bottoms of some letters, and a bat over the O.
             for (size_t i = 3; i < boxes.size(); i += 2) {
-                double x = (boxes[i][0] + boxes[i][2] * 0.4) * k, y = (boxes[i][1] + boxes[i][3] - 4) * k;
+                double x = (boxes[i][0] + boxes[i][2] * 0.4) * k,
+                       y = (boxes[i][1] + boxes[i][3] - 4) * k;
                 cairo_move_to(c, x - 4 * k, y);
                 cairo_curve_to(c, x - 4 * k, y + 14 * k, x + 4 * k, y + 14 * k, x + 4 * k, y);
                 cairo_close_path(c);

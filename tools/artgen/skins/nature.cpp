@@ -26,13 +26,8 @@ void PaintLeaf(cairo_t* cr, double x, double y, double len, double angle, const 
     cairo_translate(cr, x, y);
     cairo_rotate(cr, angle);
     LeafPath(cr, len);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, -len * 0.3, 0, len * 0.3);
-    Color a = Shade(c, 0.2), b = Shade(c, -0.25);
-    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillGradient(cr, cairo_pattern_create_linear(0, -len * 0.3, 0, len * 0.3),
+                 {{0, Shade(c, 0.2)}, {1, Shade(c, -0.25)}}, Cover::KeepPath);
     SetSource(cr, Shade(c, -0.5));
     cairo_set_line_width(cr, len * 0.035);
     cairo_stroke(cr);
@@ -54,20 +49,16 @@ void PaintLeaf(cairo_t* cr, double x, double y, double len, double angle, const 
 void PaintPlank(Surface& s, double x, double y, double w, double h, double radius,
                 const Color& wood, uint32_t seed, double press) {
     cairo_t* cr = s.Cr();
-    SoftShadow(s, [&](cairo_t* c) { RoundedRect(c, x, y, w, h, radius); }, 0,
-               h * (0.07 - 0.05 * press), h * 0.06, Color{0.1, 0.05, 0, 0.5});
+    SoftShadow(
+        s, [&](cairo_t* c) { RoundedRect(c, x, y, w, h, radius); }, 0, h * (0.07 - 0.05 * press),
+        h * 0.06, Color{0.1, 0.05, 0, 0.5});
     y += press * h * 0.04;
     Color body = Shade(wood, -0.15 * press);
     cairo_save(cr);
     RoundedRect(cr, x, y, w, h, radius);
     cairo_clip(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-    Color a = Shade(body, 0.18), b = Shade(body, -0.2);
-    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    FillGradient(cr, cairo_pattern_create_linear(0, y, 0, y + h),
+                 {{0, Shade(body, 0.18)}, {1, Shade(body, -0.2)}}, Cover::Paint);
     cairo_set_line_width(cr, std::max(1.5, h * 0.018));
     for (int i = 0; i < 9; ++i) {
         double base = y + h * (0.1 + 0.1 * i);
@@ -162,7 +153,8 @@ public:
             cairo_move_to(cr, 0, h);
             for (int i = 0; i <= 80; ++i) {
                 double x = w * i / 80.0;
-                double bump = std::fabs(std::sin(i * 0.9 + row * 2.1)) * 40 + Fbm(i * 0.5, row, 9, 3) * 70;
+                double bump =
+                    std::fabs(std::sin(i * 0.9 + row * 2.1)) * 40 + Fbm(i * 0.5, row, 9, 3) * 70;
                 cairo_line_to(cr, x, base - bump);
             }
             cairo_line_to(cr, w, h);
@@ -171,18 +163,14 @@ public:
             cairo_fill(cr);
         }
         // The meadow, light near the front so dark text reads on it.
-        cairo_pattern_t* meadow = cairo_pattern_create_linear(0, h * 0.55, 0, h);
-        cairo_pattern_add_color_stop_rgb(meadow, 0, 0.62, 0.8, 0.42);
-        cairo_pattern_add_color_stop_rgb(meadow, 1, 0.78, 0.9, 0.55);
         cairo_move_to(cr, 0, h);
         for (int i = 0; i <= 40; ++i) {
             cairo_line_to(cr, w * i / 40.0, h * 0.58 + std::sin(i * 0.35) * 18);
         }
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
-        cairo_set_source(cr, meadow);
-        cairo_fill(cr);
-        cairo_pattern_destroy(meadow);
+        FillGradient(cr, cairo_pattern_create_linear(0, h * 0.55, 0, h),
+                     {{0, Color{0.62, 0.8, 0.42, 1}}, {1, Color{0.78, 0.9, 0.55, 1}}});
         // Grass blades and flowers.
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         for (int i = 0; i < 700; ++i) {
@@ -210,12 +198,13 @@ public:
             cairo_fill(cr);
         }
         // Sun haze and a few leaves in the air.
-        Glow(s, [&](cairo_t* c) { Circle(c, w * 0.82, h * 0.04, h * 0.16); }, h * 0.12,
-             Color{1, 1, 0.85, 0.7});
+        Glow(
+            s, [&](cairo_t* c) { Circle(c, w * 0.82, h * 0.04, h * 0.16); }, h * 0.12,
+            Color{1, 1, 0.85, 0.7});
         for (int i = 0; i < 12; ++i) {
-            PaintLeaf(cr, Hash01(i, 10, 7) * w, Hash01(i, 11, 7) * h * 0.5, 30 + Hash01(i, 12, 7) * 26,
-                      Hash01(i, 13, 7) * 6.28, i % 3 == 0 ? Hex(0xE0A030) : Hex(0x6DB33F),
-                      Color{1, 1, 0.8, 0.5});
+            PaintLeaf(cr, Hash01(i, 10, 7) * w, Hash01(i, 11, 7) * h * 0.5,
+                      30 + Hash01(i, 12, 7) * 26, Hash01(i, 13, 7) * 6.28,
+                      i % 3 == 0 ? Hex(0xE0A030) : Hex(0x6DB33F), Color{1, 1, 0.8, 0.5});
         }
     }
 
@@ -242,8 +231,9 @@ public:
     void Wall(Surface& s) const override {
         // A round bush: overlapping leaf clusters, dark in the middle.
         double f = s.Width();
-        SoftShadow(s, [&](cairo_t* c) { Circle(c, f / 2, f * 0.55, f * 0.42); }, 0, f * 0.03,
-                   f * 0.04, Color{0.05, 0.1, 0, 0.55});
+        SoftShadow(
+            s, [&](cairo_t* c) { Circle(c, f / 2, f * 0.55, f * 0.42); }, 0, f * 0.03, f * 0.04,
+            Color{0.05, 0.1, 0, 0.55});
         cairo_t* cr = s.Cr();
         Circle(cr, f / 2, f * 0.52, f * 0.42);
         SetSource(cr, Hex(0x21451A));
@@ -272,8 +262,12 @@ public:
         double f = s.Width();
         cairo_t* cr = s.Cr();
         for (double x : {f * 0.22, f * 0.78}) {
-            SoftShadow(s, [&](cairo_t* c) { RoundedRect(c, x - f * 0.06, -f * 0.1, f * 0.12, f * 1.2, f * 0.06); },
-                       0, 0, f * 0.03, Color{0, 0, 0, 0.6});
+            SoftShadow(
+                s,
+                [&](cairo_t* c) {
+                    RoundedRect(c, x - f * 0.06, -f * 0.1, f * 0.12, f * 1.2, f * 0.06);
+                },
+                0, 0, f * 0.03, Color{0, 0, 0, 0.6});
         }
         for (double x : {f * 0.22, f * 0.78}) {
             cairo_save(cr);
@@ -322,31 +316,31 @@ public:
                 double y = y0 + (y1 - y0) * (0.2 + 0.13 * i);
                 cairo_move_to(cr, 0, y);
                 for (int k = 1; k <= 20; ++k) {
-                    cairo_line_to(cr, f * k / 20.0, y + (Hash01(k, i + side * 9, 3) - 0.5) * f * 0.02);
+                    cairo_line_to(cr, f * k / 20.0,
+                                  y + (Hash01(k, i + side * 9, 3) - 0.5) * f * 0.02);
                 }
             }
             cairo_stroke(cr);
         }
         // Moss on top.
         for (int i = 0; i < 9; ++i) {
-            Circle(cr, f * (0.1 + 0.1 * i), f * (0.04 + 0.02 * Hash01(i, 1, 8)), f * (0.04 + 0.02 * Hash01(i, 2, 8)));
+            Circle(cr, f * (0.1 + 0.1 * i), f * (0.04 + 0.02 * Hash01(i, 1, 8)),
+                   f * (0.04 + 0.02 * Hash01(i, 2, 8)));
         }
         SetSource(cr, Hex(0x6DAE3A));
         cairo_fill(cr);
         // The log's inner shade across the lane.
-        cairo_pattern_t* inner = cairo_pattern_create_linear(0, f * 0.27, 0, f * 0.73);
-        cairo_pattern_add_color_stop_rgba(inner, 0, 0.2, 0.1, 0, 0.45);
-        cairo_pattern_add_color_stop_rgba(inner, 0.3, 0.2, 0.1, 0, 0);
-        cairo_pattern_add_color_stop_rgba(inner, 0.7, 0.2, 0.1, 0, 0);
-        cairo_pattern_add_color_stop_rgba(inner, 1, 0.2, 0.1, 0, 0.45);
         cairo_rectangle(cr, 0, f * 0.27, f, f * 0.46);
-        cairo_set_source(cr, inner);
-        cairo_fill(cr);
-        cairo_pattern_destroy(inner);
+        FillGradient(cr, cairo_pattern_create_linear(0, f * 0.27, 0, f * 0.73),
+                     {{0, Color{0.2, 0.1, 0, 0.45}},
+                      {0.3, Color{0.2, 0.1, 0, 0}},
+                      {0.7, Color{0.2, 0.1, 0, 0}},
+                      {1, Color{0.2, 0.1, 0, 0.45}}});
     }
 
     void Button(Surface& s, ButtonKind kind, ButtonState state) const override {
-        bool tinted = kind == ButtonKind::Size || kind == ButtonKind::Small || kind == ButtonKind::Editor;
+        bool tinted =
+            kind == ButtonKind::Size || kind == ButtonKind::Small || kind == ButtonKind::Editor;
         if (tinted || state == ButtonState::Checked) {
             PaintButton(s, Colors(), kind, state);
             return;
@@ -362,8 +356,10 @@ public:
             // A leaf sprouting from the corner.
             cairo_t* cr = s.Cr();
             double sink = state == ButtonState::Pressed ? h * 0.03 : 0;
-            PaintLeaf(cr, w * 0.06, h * 0.2 + sink, h * 0.32, -2.3, Hex(0x6DB33F), Color{1, 1, 0.8, 0.5});
-            PaintLeaf(cr, w * 0.06, h * 0.2 + sink, h * 0.26, -1.2, Hex(0x8CCB52), Color{1, 1, 0.8, 0.5});
+            PaintLeaf(cr, w * 0.06, h * 0.2 + sink, h * 0.32, -2.3, Hex(0x6DB33F),
+                      Color{1, 1, 0.8, 0.5});
+            PaintLeaf(cr, w * 0.06, h * 0.2 + sink, h * 0.26, -1.2, Hex(0x8CCB52),
+                      Color{1, 1, 0.8, 0.5});
         }
     }
 
@@ -371,8 +367,10 @@ public:
         double w = s.Width(), h = s.Height(), u = std::min(w, h);
         PaintPanel(s, Colors());
         cairo_t* cr = s.Cr();
-        for (auto [x, y, a] : {std::tuple{u * 0.06, u * 0.06, -0.6}, {w - u * 0.06, u * 0.06, -2.5},
-                               {u * 0.06, h - u * 0.09, 0.7}, {w - u * 0.06, h - u * 0.09, 2.4}}) {
+        for (auto [x, y, a] : {std::tuple{u * 0.06, u * 0.06, -0.6},
+                               {w - u * 0.06, u * 0.06, -2.5},
+                               {u * 0.06, h - u * 0.09, 0.7},
+                               {w - u * 0.06, h - u * 0.09, 2.4}}) {
             PaintLeaf(cr, x, y, u * 0.14, a, Hex(0x6DB33F), Color{1, 1, 0.8, 0.5});
             PaintLeaf(cr, x, y, u * 0.11, a + 0.6, Hex(0x4C8F2C), Color{1, 1, 0.8, 0.4});
         }
@@ -395,8 +393,10 @@ public:
             for (size_t i = 0; i < boxes.size(); ++i) {
                 const auto& b = boxes[i];
                 double x = (b[0] + b[2] * (i % 2 ? 0.8 : 0.2)) * k, y = (b[1] + 4) * k;
-                PaintLeaf(cr, x, y, 26 * k, -1.9 + (i % 3) * 0.5, Hex(0x7CC242), Color{1, 1, 0.8, 0.5});
-                PaintLeaf(cr, x, y, 20 * k, -0.9 - (i % 2) * 0.5, Hex(0x4E9A2E), Color{1, 1, 0.8, 0.4});
+                PaintLeaf(cr, x, y, 26 * k, -1.9 + (i % 3) * 0.5, Hex(0x7CC242),
+                          Color{1, 1, 0.8, 0.5});
+                PaintLeaf(cr, x, y, 20 * k, -0.9 - (i % 2) * 0.5, Hex(0x4E9A2E),
+                          Color{1, 1, 0.8, 0.4});
             }
         };
         BuildLogo(out, dir + "logo/", look);

@@ -15,8 +15,8 @@ namespace {
 const Color kGraphite = Hex(0x3A3A44);
 
 // A hand-drawn line from (x0, y0) to (x1, y1): a little wobble and a grainy stroke.
-void Pencil(cairo_t* cr, double x0, double y0, double x1, double y1, double width,
-            const Color& c, uint32_t seed) {
+void Pencil(cairo_t* cr, double x0, double y0, double x1, double y1, double width, const Color& c,
+            uint32_t seed) {
     double len = std::hypot(x1 - x0, y1 - y0);
     int steps = std::max(2, static_cast<int>(len / 12));
     double nx = -(y1 - y0) / std::max(len, 1e-9), ny = (x1 - x0) / std::max(len, 1e-9);
@@ -221,8 +221,9 @@ public:
         double f = s.Width();
         cairo_t* cr = s.Cr();
         for (double x : {f * 0.24, f * 0.76}) {
-            SoftShadow(s, [&](cairo_t* c) { cairo_rectangle(c, x - f * 0.04, 0, f * 0.08, f); }, 0, 0,
-                       f * 0.02, Color{0, 0, 0, 0.3});
+            SoftShadow(
+                s, [&](cairo_t* c) { cairo_rectangle(c, x - f * 0.04, 0, f * 0.08, f); }, 0, 0,
+                f * 0.02, Color{0, 0, 0, 0.3});
             cairo_rectangle(cr, x - f * 0.035, 0, f * 0.07, f);
             SetSource(cr, Hex(0xF3EBD3));
             cairo_fill(cr);
@@ -241,8 +242,10 @@ public:
         for (int side = 0; side < 2; ++side) {
             double y0 = side == 0 ? f * 0.03 : f * 0.74, y1 = side == 0 ? f * 0.26 : f * 0.97;
             cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-            cairo_pattern_add_color_stop_rgb(g, 0, side ? 0.95 : 0.72, side ? 0.92 : 0.69, side ? 0.84 : 0.62);
-            cairo_pattern_add_color_stop_rgb(g, 1, side ? 0.72 : 0.95, side ? 0.69 : 0.92, side ? 0.62 : 0.84);
+            cairo_pattern_add_color_stop_rgb(g, 0, side ? 0.95 : 0.72, side ? 0.92 : 0.69,
+                                             side ? 0.84 : 0.62);
+            cairo_pattern_add_color_stop_rgb(g, 1, side ? 0.72 : 0.95, side ? 0.69 : 0.92,
+                                             side ? 0.62 : 0.84);
             cairo_rectangle(cr, 0, y0, f, y1 - y0);
             cairo_set_source(cr, g);
             cairo_fill(cr);
@@ -257,7 +260,8 @@ public:
 
     void Button(Surface& s, ButtonKind kind, ButtonState state) const override {
         double w = s.Width(), h = s.Height();
-        bool tinted = kind == ButtonKind::Size || kind == ButtonKind::Small || kind == ButtonKind::Editor;
+        bool tinted =
+            kind == ButtonKind::Size || kind == ButtonKind::Small || kind == ButtonKind::Editor;
         bool dark = tinted || kind == ButtonKind::Medium || kind == ButtonKind::MediumYes;
         if (state == ButtonState::Checked) {
             PaintButton(s, Colors(), kind, state);
@@ -274,8 +278,9 @@ public:
         double press = state == ButtonState::Pressed ? 1 : 0;
         double x = w * 0.05, y = h * 0.07 + press * h * 0.03, bw = w * 0.9, bh = h * 0.8;
         cairo_t* cr = s.Cr();
-        SoftShadow(s, [&](cairo_t* c) { cairo_rectangle(c, x, y, bw, bh); }, w * 0.01,
-                   h * (0.06 - 0.04 * press), h * 0.04, Color{0.2, 0.15, 0.1, 0.45});
+        SoftShadow(
+            s, [&](cairo_t* c) { cairo_rectangle(c, x, y, bw, bh); }, w * 0.01,
+            h * (0.06 - 0.04 * press), h * 0.04, Color{0.2, 0.15, 0.1, 0.45});
         // The card: its colour with a paper grain, drawn inside the rectangle only.
         Surface grain(s.Width(), s.Height());
         grain.Fill([&](int px, int py) {
@@ -292,7 +297,8 @@ public:
         cairo_restore(cr);
         Color line = dark ? Hex(0xE9E4D4, 0.85) : Hex(0x2A2833);
         double lw = std::max(2.0, h * 0.025);
-        PencilBox(cr, x + lw, y + lw, bw - 2 * lw, bh - 2 * lw, lw, line, static_cast<uint32_t>(kind) + 70);
+        PencilBox(cr, x + lw, y + lw, bw - 2 * lw, bh - 2 * lw, lw, line,
+                  static_cast<uint32_t>(kind) + 70);
         if (!tinted && state != ButtonState::Disabled) {
             Tape(cr, x + bw * 0.12, y + bh * 0.02, h * 0.42, h * 0.16, -0.35);
         }
@@ -303,7 +309,8 @@ public:
         double w = s.Width(), h = s.Height(), u = std::min(w, h);
         PaintPanel(s, Colors());
         cairo_t* cr = s.Cr();
-        PencilBox(cr, u * 0.08, u * 0.075, w - u * 0.16, h - u * 0.16, u * 0.008, Hex(0xE9E4D4, 0.7), 81);
+        PencilBox(cr, u * 0.08, u * 0.075, w - u * 0.16, h - u * 0.16, u * 0.008,
+                  Hex(0xE9E4D4, 0.7), 81);
         Tape(cr, u * 0.08, u * 0.05, u * 0.2, u * 0.06, -0.6);
         Tape(cr, w - u * 0.08, u * 0.05, u * 0.2, u * 0.06, 0.6);
     }

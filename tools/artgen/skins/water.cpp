@@ -83,23 +83,16 @@ public:
         for (int i = 0; i < 9; ++i) {
             double x = w * (0.05 + 0.11 * i + Hash01(i, 1, 4) * 0.05);
             double spread = 60 + Hash01(i, 2, 4) * 120;
-            cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h * 0.85);
-            cairo_pattern_add_color_stop_rgba(g, 0, 0.8, 0.97, 1, 0.16 + 0.1 * Hash01(i, 3, 4));
-            cairo_pattern_add_color_stop_rgba(g, 1, 0.8, 0.97, 1, 0);
             cairo_move_to(cr, x - 24, 0);
             cairo_line_to(cr, x + 24, 0);
             cairo_line_to(cr, x + spread + 140, h * 0.85);
             cairo_line_to(cr, x + spread - 40, h * 0.85);
             cairo_close_path(cr);
-            cairo_set_source(cr, g);
-            cairo_fill(cr);
-            cairo_pattern_destroy(g);
+            FillGradient(cr, cairo_pattern_create_linear(0, 0, 0, h * 0.85),
+                         {{0, Color{0.8, 0.97, 1, 0.16 + 0.1 * Hash01(i, 3, 4)}},
+                          {1, Color{0.8, 0.97, 1, 0}}});
         }
         // A sandy floor with sea grass and stones far below, in the haze.
-        cairo_pattern_t* sand = cairo_pattern_create_linear(0, h * 0.86, 0, h);
-        cairo_pattern_add_color_stop_rgba(sand, 0, 0.35, 0.55, 0.6, 0);
-        cairo_pattern_add_color_stop_rgba(sand, 0.4, 0.38, 0.55, 0.58, 0.55);
-        cairo_pattern_add_color_stop_rgba(sand, 1, 0.45, 0.55, 0.52, 0.8);
         cairo_move_to(cr, 0, h);
         for (int i = 0; i <= 48; ++i) {
             double x = w * i / 48.0;
@@ -107,16 +100,17 @@ public:
         }
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
-        cairo_set_source(cr, sand);
-        cairo_fill(cr);
-        cairo_pattern_destroy(sand);
+        FillGradient(cr, cairo_pattern_create_linear(0, h * 0.86, 0, h),
+                     {{0, Color{0.35, 0.55, 0.6, 0}},
+                      {0.4, Color{0.38, 0.55, 0.58, 0.55}},
+                      {1, Color{0.45, 0.55, 0.52, 0.8}}});
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         for (int i = 0; i < 40; ++i) {
             double x = Hash01(i, 5, 4) * w, len = 60 + Hash01(i, 6, 4) * 170;
             double sway = (Hash01(i, 7, 4) - 0.5) * 80;
             cairo_move_to(cr, x, h + 10);
-            cairo_curve_to(cr, x + sway * 0.2, h - len * 0.4, x + sway, h - len * 0.7, x + sway * 0.6,
-                           h - len);
+            cairo_curve_to(cr, x + sway * 0.2, h - len * 0.4, x + sway, h - len * 0.7,
+                           x + sway * 0.6, h - len);
             cairo_set_line_width(cr, 5 + Hash01(i, 8, 4) * 6);
             SetSource(cr, Color{0.1, 0.45, 0.4, 0.35 + 0.25 * Hash01(i, 9, 4)});
             cairo_stroke(cr);
@@ -173,14 +167,13 @@ public:
         SoftShadow(s, stone, 0, f * 0.04, f * 0.04, Color{0, 0.05, 0.1, 0.5});
         cairo_t* cr = s.Cr();
         stone(cr);
-        cairo_pattern_t* g =
-            cairo_pattern_create_radial(f * 0.38, f * 0.3, f * 0.05, f * 0.5, f * 0.5, f * 0.55);
-        cairo_pattern_add_color_stop_rgb(g, 0, 0.45, 0.6, 0.66);
-        cairo_pattern_add_color_stop_rgb(g, 0.6, 0.17, 0.33, 0.41);
-        cairo_pattern_add_color_stop_rgb(g, 1, 0.06, 0.16, 0.23);
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
+        FillGradient(
+            cr,
+            cairo_pattern_create_radial(f * 0.38, f * 0.3, f * 0.05, f * 0.5, f * 0.5, f * 0.55),
+            {{0, Color{0.45, 0.6, 0.66, 1}},
+             {0.6, Color{0.17, 0.33, 0.41, 1}},
+             {1, Color{0.06, 0.16, 0.23, 1}}},
+            Cover::KeepPath);
         SetSource(cr, Hex(0x041B2A));
         cairo_set_line_width(cr, f * 0.02);
         cairo_stroke(cr);

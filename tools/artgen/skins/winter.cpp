@@ -44,7 +44,8 @@ void SnowCap(Surface& s, double x, double y, double w, double thick) {
         int n = std::max(3, static_cast<int>(w / (thick * 1.4)));
         for (int i = 0; i <= n; ++i) {
             double px = x + w * i / n;
-            cairo_line_to(c, px, y - thick * (0.55 + 0.35 * Hash01(i, 1, static_cast<uint32_t>(w))));
+            cairo_line_to(c, px,
+                          y - thick * (0.55 + 0.35 * Hash01(i, 1, static_cast<uint32_t>(w))));
         }
         cairo_line_to(c, x + w, y + thick * 0.3);
         // The lower edge sags in drips.
@@ -175,37 +176,40 @@ public:
         }
         // Far pines, then snowy hills with near pines.
         for (int i = 0; i < 30; ++i) {
-            Pine(cr, Hash01(i, 1, 6) * w, h * (0.6 + 0.04 * Hash01(i, 2, 6)), 70 + 40 * Hash01(i, 3, 6),
-                 Hex(0x4E7391));
+            Pine(cr, Hash01(i, 1, 6) * w, h * (0.6 + 0.04 * Hash01(i, 2, 6)),
+                 70 + 40 * Hash01(i, 3, 6), Hex(0x4E7391));
         }
         for (int k = 0; k < 2; ++k) {
             cairo_move_to(cr, 0, h);
             for (int i = 0; i <= 50; ++i) {
-                cairo_line_to(cr, w * i / 50.0, h * (0.66 + 0.12 * k) - std::sin(i * 0.16 + k * 2.2) * 36);
+                cairo_line_to(cr, w * i / 50.0,
+                              h * (0.66 + 0.12 * k) - std::sin(i * 0.16 + k * 2.2) * 36);
             }
             cairo_line_to(cr, w, h);
             cairo_close_path(cr);
-            cairo_pattern_t* g = cairo_pattern_create_linear(0, h * 0.6, 0, h);
-            cairo_pattern_add_color_stop_rgb(g, 0, 0.97, 0.99, 1);
-            cairo_pattern_add_color_stop_rgb(g, 1, k == 0 ? 0.84 : 0.9, k == 0 ? 0.9 : 0.94, 1);
-            cairo_set_source(cr, g);
-            cairo_fill(cr);
-            cairo_pattern_destroy(g);
+            FillGradient(cr, cairo_pattern_create_linear(0, h * 0.6, 0, h),
+                         {{0, Color{0.97, 0.99, 1, 1}},
+                          {1, Color{k == 0 ? 0.84 : 0.9, k == 0 ? 0.9 : 0.94, 1, 1}}});
         }
-        for (auto [x, base, ht] : {std::tuple{0.06, 0.86, 260.0}, {0.15, 0.9, 200.0}, {0.9, 0.88, 280.0},
-                                   {0.97, 0.93, 190.0}, {0.78, 0.92, 150.0}}) {
+        for (auto [x, base, ht] : {std::tuple{0.06, 0.86, 260.0},
+                                   {0.15, 0.9, 200.0},
+                                   {0.9, 0.88, 280.0},
+                                   {0.97, 0.93, 190.0},
+                                   {0.78, 0.92, 150.0}}) {
             Pine(cr, x * w, base * h, ht, Hex(0x2F5A4E));
         }
         // Falling snow.
         for (int i = 0; i < 160; ++i) {
-            double x = Hash01(i, 7, 6) * w, y = Hash01(i, 8, 6) * h, r = 2 + std::pow(Hash01(i, 9, 6), 2) * 7;
+            double x = Hash01(i, 7, 6) * w, y = Hash01(i, 8, 6) * h,
+                   r = 2 + std::pow(Hash01(i, 9, 6), 2) * 7;
             Circle(cr, x, y, r);
             SetSource(cr, Color{1, 1, 1, 0.85});
             cairo_fill(cr);
         }
         SetSource(cr, Color{1, 1, 1, 0.7});
         for (int i = 0; i < 10; ++i) {
-            Snowflake(cr, Hash01(i, 10, 6) * w, Hash01(i, 11, 6) * h * 0.55, 14 + Hash01(i, 12, 6) * 16, 3);
+            Snowflake(cr, Hash01(i, 10, 6) * w, Hash01(i, 11, 6) * h * 0.55,
+                      14 + Hash01(i, 12, 6) * 16, 3);
         }
     }
 
@@ -260,7 +264,8 @@ public:
 
     void Button(Surface& s, ButtonKind kind, ButtonState state) const override {
         PaintButton(s, Colors(), kind, state);
-        bool tinted = kind == ButtonKind::Size || kind == ButtonKind::Small || kind == ButtonKind::Editor;
+        bool tinted =
+            kind == ButtonKind::Size || kind == ButtonKind::Small || kind == ButtonKind::Editor;
         if (state == ButtonState::Disabled || state == ButtonState::Checked) {
             return;
         }
@@ -268,7 +273,8 @@ public:
         double sink = state == ButtonState::Pressed ? std::min(w, h) * 0.034 : 0;
         double mx = std::min(w, h) * 0.05;
         double r = (h - 2.6 * h * 0.05) * (tinted ? 0.22 : 0.32);
-        SnowCap(s, mx + r * 0.6, h * 0.07 + sink, w - 2 * mx - r * 1.2, h * (tinted ? 0.07 : 0.075));
+        SnowCap(s, mx + r * 0.6, h * 0.07 + sink, w - 2 * mx - r * 1.2,
+                h * (tinted ? 0.07 : 0.075));
     }
 
     void Panel(Surface& s) const override {
@@ -285,10 +291,12 @@ public:
         // Snow: a crystal and a soft flake side by side.
         Surface snow(160, 80);
         cairo_t* cr = snow.Cr();
-        Glow(snow, [&](cairo_t* c) { Circle(c, 40, 40, 20); }, 8, Color{1, 1, 1, 0.35});
+        Glow(
+            snow, [&](cairo_t* c) { Circle(c, 40, 40, 20); }, 8, Color{1, 1, 1, 0.35});
         SetSource(cr, Color{1, 1, 1, 1});
         Snowflake(cr, 40, 40, 34, 5);
-        Glow(snow, [&](cairo_t* c) { Circle(c, 120, 40, 20); }, 9, Color{1, 1, 1, 1});
+        Glow(
+            snow, [&](cairo_t* c) { Circle(c, 120, 40, 20); }, 9, Color{1, 1, 1, 1});
         Circle(cr, 120, 40, 16);
         SetSource(cr, Color{1, 1, 1, 1});
         cairo_fill(cr);
