@@ -682,12 +682,12 @@ void BuildLogo(ArtOutput& out, const std::string& folder, const LogoLook& look) 
     Surface s(kLogoW * 2, kLogoH * 2);
     PaintLogo(s, look);
     out.AddImage(folder + "logo.png", s);
-    Surface shine(128, 128);
+    Surface shine(320, 320);
     PaintSparkle(shine);
     out.AddImage(folder + "logo_shine.png", shine);
-    Surface band(64, 256);
+    Surface band(160, 640);
     band.Fill([](int x, int) {
-        double t = 1 - std::fabs((x - 31.5) / 32.0);
+        double t = 1 - std::fabs((x - 79.5) / 80.0);
         return Color{1, 1, 1, t * t * 0.6};
     });
     out.AddImage(folder + "logo_band.png", band);
@@ -756,13 +756,13 @@ void BuildSharedScreens(ArtOutput& out) {
         Surface sky(1920, 1080);
         PaintIntroSky(sky);
         out.AddImage("gui/intro/sky.png", sky);
-        Surface glow(256, 256);
+        Surface glow(768, 768);
         PaintSoftDot(glow, 0.15);
         out.AddImage("gui/intro/glow.png", glow);
         out.AddClip("gui/intro_background.act", IntroBackground());
     }
     {
-        Surface fill(256, 256), frame(256, 256), dot(128, 128), link(128, 48), ring(256, 256);
+        Surface fill(512, 512), frame(512, 512), dot(128, 128), link(256, 48), ring(320, 320);
         PaintRoundSquare(fill, false);
         PaintRoundSquare(frame, true);
         PaintSoftDot(dot, 0.7);
@@ -770,7 +770,7 @@ void BuildSharedScreens(ArtOutput& out) {
             double d = std::fabs(y - 23.5) / 24.0;
             return Color{1, 1, 1, std::clamp((1 - d) * 3, 0.0, 1.0) * 0.95};
         });
-        PaintRing(ring, 14);
+        PaintRing(ring, 18);
         out.AddImage("anims/rect_fill.png", fill);
         out.AddImage("anims/rect_frame.png", frame);
         out.AddImage("anims/dot.png", dot);
@@ -785,7 +785,7 @@ void BuildSharedScreens(ArtOutput& out) {
             DotPath({{40, 40}, {128, 40}, {216, 40}, {304, 40}, {392, 40}, {480, 40}}, 520, 80));
         out.AddClip("anims/dot_line2.act",
                     DotPath({{40, 40}, {140, 40}, {140, 140}, {240, 140}, {240, 240}}, 280, 280));
-        Surface bubble(192, 192);
+        Surface bubble(256, 256);
         PaintBubble(bubble);
         out.AddImage("anims/bubble.png", bubble);
         out.AddClip("anims/bubble_explode.act", BubbleBurst());
@@ -816,10 +816,11 @@ void BuildSharedScreens(ArtOutput& out) {
             const LogoLetter& l = layout[i];
             std::string path = "gui/logo/" + l.image;
             if (!out.FindImage(path)) {
-                Surface s(static_cast<int>(l.w * 2), static_cast<int>(l.h * 2));
+                // 2.4 pixels a unit, so the letters stay sharp through their pop.
+                Surface s(static_cast<int>(l.w * 2.4), static_cast<int>(l.h * 2.4));
                 LetterLook letter = look.letters;
                 letter.fill = LetterFill(look, layout, i);
-                PaintLetter(s, l.c, 25, 25, 50, letter);
+                PaintLetter(s, l.c, 30, 30, 60, letter);
                 out.AddImage(path, s);
             }
             int start = 2 + static_cast<int>(i) * 4;

@@ -328,7 +328,7 @@ void BuildSkinFolder(const SkinArt& skin, ArtOutput& out) {
     });
     out.AddClip(dir + "paid/token_pile.act", PileClip());
 
-    paint("value_changed.png", 160, 160, [](Surface& s) { PaintRing(s, 14); });
+    paint("value_changed.png", 192, 192, [](Surface& s) { PaintRing(s, 17); });
     out.AddClip(dir + "value_changed.act", FlashClip(p.accent));
     paint("nextlevel.png", 192, 192, [](Surface& s) { PaintRing(s, 22); });
     out.AddClip(dir + "nextlevel.act", NextLevelClip(p.accent));

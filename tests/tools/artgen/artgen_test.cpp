@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -295,6 +296,36 @@ TEST(ScreenArchive, ShipsNothingTheGameNeverLoads) {
     EXPECT_GT(art, 0);
 }
 
+// Pictures a clip may stretch (solid colour and bars drawn to any length), and soft light
+// that stays smooth however far it is enlarged.
+const std::set<std::string> kStretched = {"fade.png", "dot_link.png", "logo_band.png",
+                                          "line_h.png"};
+const std::set<std::string> kSoft = {"fade.png", "glow.png"};
+
+// A sprite keeps its picture's proportions, and a 1920 x 1080 window never shows it larger
+// than it was drawn: 1.875 x 1.8 pixels a unit of the 1024 x 600 screen, and for the board's
+// objects, whose units are a hundredth of a cell of at most 75 screen units, 0.75 of that.
+void CheckSprite(const std::string& clipPath, const GfAnimationKeyframe& k, GfVec2i cell) {
+    std::string image = k.imagePath.c_str();
+    std::string file = image.substr(image.rfind('/') + 1);
+    if (k.size.x <= 0 || k.size.y <= 0) {
+        return;  // not shown
+    }
+    SCOPED_TRACE(image + " at frame " + std::to_string(k.frame));
+    if (!kStretched.count(file)) {
+        double drawn = k.size.x / k.size.y, picture = static_cast<double>(cell.x) / cell.y;
+        EXPECT_NEAR(std::log(drawn / picture), 0, 0.2);
+    }
+    if (!kSoft.count(file)) {
+        bool board = EndsWith(clipPath, "/bridge.act") || EndsWith(clipPath, "/tube1.act") ||
+                     EndsWith(clipPath, "/tube2.act") || EndsWith(clipPath, "/hand.act");
+        double k1 = board ? 0.75 : 1.0;
+        // One pixel of slack: the game shows a cell inset by a pixel on each side.
+        EXPECT_LE(k.size.x * 1.875 * k1, cell.x + 1);
+        EXPECT_LE(k.size.y * 1.8 * k1, cell.y + 1);
+    }
+}
+
 TEST(Clips, EveryClipReadsInFullWithTheEnginesReaderAndItsImagesExist) {
     const EngineClips& engine = EngineClips::Get();
     ASSERT_FALSE(engine.clips.empty());
@@ -330,8 +361,10 @@ TEST(Clips, EveryClipReadsInFullWithTheEnginesReaderAndItsImagesExist) {
                 ASSERT_NE(image, nullptr) << k.imagePath.c_str();
                 EXPECT_LT(k.cell, k.rows * k.columns);
                 // The game insets every cell by a pixel on each side.
-                EXPECT_GE(k.GetCellSize(image).x, 3) << k.imagePath.c_str();
-                EXPECT_GE(k.GetCellSize(image).y, 3) << k.imagePath.c_str();
+                const GfVec2i cell = k.GetCellSize(image);
+                EXPECT_GE(cell.x, 3) << k.imagePath.c_str();
+                EXPECT_GE(cell.y, 3) << k.imagePath.c_str();
+                CheckSprite(path, k, cell);
             }
         }
     }

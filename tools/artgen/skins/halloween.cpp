@@ -394,27 +394,27 @@ public:
     }
 
     void Extras(ArtOutput& out, const std::string& dir) const override {
-        // Eyes in the dark: open and shut, side by side.
-        Surface eyes(320, 160);
+        // Eyes in the dark: open and shut, side by side, each frame 2:1 as the clip shows it.
+        Surface eyes(640, 160);
         for (int frame = 0; frame < 2; ++frame) {
-            double ox = frame * 160;
-            for (double ex : {50.0, 110.0}) {
+            double ox = frame * 320;
+            for (double ex : {100.0, 220.0}) {
                 auto shape = [&](cairo_t* c) {
                     cairo_save(c);
                     cairo_translate(c, ox + ex, 80);
                     cairo_scale(c, 1, frame == 0 ? 0.62 : 0.1);
-                    Circle(c, 0, 0, 26);
+                    Circle(c, 0, 0, 46);
                     cairo_restore(c);
                 };
-                Glow(eyes, shape, 10, Color{1, 0.85, 0.2, 0.9});
+                Glow(eyes, shape, 14, Color{1, 0.85, 0.2, 0.9});
                 shape(eyes.Cr());
                 SetSource(eyes.Cr(), Hex(0xFFF3A0));
                 cairo_fill(eyes.Cr());
                 if (frame == 0) {
                     cairo_save(eyes.Cr());
-                    cairo_translate(eyes.Cr(), ox + ex + 4, 80);
+                    cairo_translate(eyes.Cr(), ox + ex + 6, 80);
                     cairo_scale(eyes.Cr(), 0.35, 1);
-                    Circle(eyes.Cr(), 0, 0, 14);
+                    Circle(eyes.Cr(), 0, 0, 25);
                     cairo_restore(eyes.Cr());
                     SetSource(eyes.Cr(), Hex(0x1A0A00));
                     cairo_fill(eyes.Cr());
