@@ -317,8 +317,19 @@ void BuildSkinFolder(const SkinArt& skin, ArtOutput& out) {
         };
         for (const Stack& st : {Stack{150, 400, 5}, Stack{450, 410, 4}, Stack{300, 300, 6}}) {
             for (int i = 0; i < st.count; ++i) {
+                // The coin's milled edge below its face, then the face seen at a slant.
+                double y = st.base - i * 26;
                 cairo_save(cr);
-                cairo_translate(cr, st.x, st.base - i * 26);
+                cairo_translate(cr, st.x, y + 10);
+                cairo_scale(cr, 0.72 * 100, 0.3 * 100);
+                cairo_rectangle(cr, -1, -0.34, 2, 0.34);
+                Circle(cr, 0, 0, 1);
+                cairo_restore(cr);
+                FillGradient(
+                    cr, cairo_pattern_create_linear(st.x - 72, 0, st.x + 72, 0),
+                    {{0, p.goldDark}, {0.4, Shade(p.gold, 0.1)}, {1, Shade(p.goldDark, -0.3)}});
+                cairo_save(cr);
+                cairo_translate(cr, st.x, y);
                 cairo_scale(cr, 0.72, 0.3);
                 cairo_set_source_surface(cr, coin.Raw(), -120, -120);
                 cairo_paint(cr);
