@@ -283,8 +283,12 @@ bool KorvuContext::ExecuteFunction(const char* name, const KorvuArray* arguments
     }
     // The caller's values below the result slot stay as they were, whatever the callee did.
     stack.PopTo(height + 1);
-    if (completed && result != nullptr && stack.count == height + 1) {
-        result->Assign(stack.values[height]);
+    if (completed && result != nullptr) {
+        if (stack.count == height + 1) {
+            result->Assign(stack.values[height]);
+        } else {
+            result->Reset();  // the callee took its own result slot away
+        }
     }
     stack.PopTo(height);
     return completed;

@@ -1,0 +1,53 @@
+// A script context with the program a test assembles: constants and variables are globals set
+// after loading, script functions start at labels of the code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gfx/korvu/korvu_context.h"
+#include "tests/gfx/korvu/korvu_assembler.h"
+
+struct KorvuMachine {
+    KorvuContext context;
+    std::vector<KorvuFunctionEntry> functions;
+    std::vector<std::string> functionLabels;  // per entry: where a script function starts
+    std::vector<KorvuVar> globals;
+
+    // A global holding value from the load on; gives its index.
+    uint32_t Constant(const KorvuVar& value) {
+        globals.push_back(value);
+        return static_cast<uint32_t>(globals.size() - 1);
+    }
+    uint32_t Script(const char* name, uint8_t parameterCount, const std::string& label) {
+        functions.push_back(KorvuFunctionEntry::Script(name, parameterCount, 0));
+        functionLabels.push_back(label);
+        return static_cast<uint32_t>(functions.size() - 1);
+    }
+    uint32_t Native(const char* name, uint8_t parameterCount, KorvuNativeFunction callback,
+                    void* userData = nullptr) {
+        functions.push_back(
+            KorvuFunctionEntry::Native(name, parameterCount, callback, userData));
+        functionLabels.push_back("");
+        return static_cast<uint32_t>(functions.size() - 1);
+    }
+
+    bool Load(const KorvuAssembler& code) {
+        for (size_t i = 0; i < functions.size(); ++i) {
+            if (!functionLabels[i].empty()) {
+                functions[i].codeOffset = static_cast<uint32_t>(code.At(functionLabels[i]));
+            }
+        }
+        const std::vector<uint8_t> bytes = code.Finish();
+        if (!context.Load(bytes.data(), static_cast<int32_t>(bytes.size()), functions.data(),
+                          static_cast<int32_t>(functions.size()),
+                          static_cast<int32_t>(globals.size()))) {
+            return false;
+        }
+        for (size_t i = 0; i < globals.size(); ++i) {
+            context.GetGlobal(static_cast<int32_t>(i))->Assign(globals[i]);
+        }
+        return true;
+    }
+};
