@@ -173,9 +173,22 @@ KorvuTask* KorvuContext::GetTask(int32_t index) {
 }
 
 int32_t KorvuContext::Step() {
+    const bool wasStepping = stepping_;
+    const int64_t savedBudget = budgetLeft_;
+    stepping_ = true;
     int32_t opcode = -1;
     Run(-1, currentTask_ >= 0, 1, &opcode);
+    stepping_ = wasStepping;
+    budgetLeft_ = savedBudget;
     return opcode;
+}
+
+int64_t KorvuContext::BudgetForRun() const {
+    return running_ > 0 && !stepping_ ? budgetLeft_ : FreshBudget();
+}
+
+int64_t KorvuContext::FreshBudget() const {
+    return stepBudget_ > 0 ? stepBudget_ : INT64_MAX;
 }
 
 void KorvuContext::CallNative(const KorvuFunctionEntry& entry) {
@@ -261,8 +274,11 @@ bool KorvuContext::ExecuteFunction(const char* name, const KorvuArray* arguments
             stack.frameBase = height;
             ip_ = entry->codeOffset;
             int32_t opcode = -1;
-            const Stop stop =
-                Run(depth, false, stepBudget_ > 0 ? stepBudget_ : INT64_MAX, &opcode);
+            const bool wasStepping = stepping_;
+            const int64_t budget = BudgetForRun();
+            stepping_ = false;
+            const Stop stop = Run(depth, false, budget, &opcode);
+            stepping_ = wasStepping;
             if (stop != Stop::Returned) {
                 if (stop == Stop::Budget) {
                     KORVU_ERROR("Step budget exhausted", "KorvuContext::ExecuteFunction");
@@ -295,6 +311,10 @@ bool KorvuContext::ExecuteFunction(const char* name, const KorvuArray* arguments
 }
 
 void KorvuContext::StartTask(uint32_t ip) {
+    if (tasks_.size() + newTasks_.size() >= static_cast<size_t>(KorvuGetLimits().maxTasks)) {
+        KORVU_ERROR("Too many tasks", "KorvuContext::StartTask");
+        return;
+    }
     std::unique_ptr<KorvuTask> task(new KorvuTask);
     task->ip = ip;
     const KorvuStack& stack = *stack_;
@@ -331,7 +351,10 @@ void KorvuContext::RunTasks(uint32_t elapsedMs) {
     const uint32_t savedIp = ip_;
     KorvuStack* const savedStack = stack_;
     KorvuEnvStack* const savedCallStack = callStack_;
-    const int64_t budget = stepBudget_ > 0 ? stepBudget_ : INT64_MAX;
+    // Called back from a native function, the tasks spend the rest of the enclosing run's budget.
+    const bool fresh = running_ == 0 || stepping_;
+    const bool wasStepping = stepping_;
+    stepping_ = false;
     for (size_t i = 0; i < tasks_.size();) {
         KorvuTask& task = *tasks_[i];
         if (task.waitMs > 0 && static_cast<int64_t>(task.waitMs) > elapsedMs) {
@@ -345,7 +368,7 @@ void KorvuContext::RunTasks(uint32_t elapsedMs) {
         stack_ = &task.stack;
         callStack_ = &task.callStack;
         int32_t opcode = -1;
-        const Stop stop = Run(-1, true, budget, &opcode);
+        const Stop stop = Run(-1, true, fresh ? FreshBudget() : budgetLeft_, &opcode);
         if (stop == Stop::TaskEnded || stop == Stop::Fault) {
             tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
@@ -356,6 +379,7 @@ void KorvuContext::RunTasks(uint32_t elapsedMs) {
         task.ip = ip_;
         ++i;
     }
+    stepping_ = wasStepping;
     ip_ = savedIp;
     stack_ = savedStack;
     callStack_ = savedCallStack;

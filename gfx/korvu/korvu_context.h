@@ -54,9 +54,9 @@ public:
     // instruction); a native one runs to its end.
     int32_t Step();
 
-    // Instructions one ExecuteFunction call or one task's run may take; 0 (the default) means
-    // no limit. A call over its budget is abandoned; a task over it yields until the next
-    // RunTasks.
+    // Instructions one ExecuteFunction call or one task's run may take, calls made back into
+    // the machine from its native functions included; 0 (the default) means no limit. A call
+    // over its budget is abandoned; a task over it yields until the next RunTasks.
     void SetStepBudget(int64_t steps) { stepBudget_ = steps > 0 ? steps : 0; }
 
     KorvuVar* GetGlobal(int32_t index);
@@ -98,6 +98,10 @@ private:
     void StartTask(uint32_t ip);
     bool Wait();
     void Unload();
+    // The instructions a run may take: the rest of the enclosing run's for a call made back
+    // into the machine, else a fresh budget.
+    int64_t BudgetForRun() const;
+    int64_t FreshBudget() const;
 
     void* owner_ = nullptr;
     std::vector<KorvuFunctionEntry> functions_;
@@ -113,6 +117,8 @@ private:
     std::vector<std::unique_ptr<KorvuTask>> newTasks_;
     int32_t currentTask_ = -1;
     int64_t stepBudget_ = 0;
+    int64_t budgetLeft_ = 0;  // of the run in progress, kept while a native function runs
+    bool stepping_ = false;   // in Step: its one-instruction budget is not shared
     int32_t running_ = 0;      // Run calls in progress
     int32_t hostNesting_ = 0;  // ExecuteFunction calls in progress
     bool runningTasks_ = false;

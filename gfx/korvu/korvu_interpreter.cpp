@@ -265,7 +265,9 @@ op_call : {
         KORVU_NEXT();
     }
     ip_ = ip;  // a callback may call back in: its calls return here
+    budgetLeft_ = budget;  // and spend from this run's budget
     CallNative(entry);
+    budget = budgetLeft_;
     KORVU_NEXT();
 }
 
@@ -606,6 +608,7 @@ bad_ip:
 
 done:
     ip_ = ip;
+    budgetLeft_ = budget;
     --running_;
     *lastOpcode = op;
     return stop;

@@ -21,4 +21,5 @@ void KorvuSetLimits(const KorvuLimits& limits) {
     gLimits.maxStackValues = AtLeastOne(limits.maxStackValues);
     gLimits.maxCallDepth = AtLeastOne(limits.maxCallDepth);
     gLimits.maxHostNesting = AtLeastOne(limits.maxHostNesting);
+    gLimits.maxTasks = AtLeastOne(limits.maxTasks);
 }

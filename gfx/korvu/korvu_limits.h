@@ -10,6 +10,7 @@ struct KorvuLimits {
     int32_t maxStackValues = 1 << 22;  // values on one value stack
     int32_t maxCallDepth = 1 << 18;    // frames on one call stack
     int32_t maxHostNesting = 64;       // ExecuteFunction calls nested through native callbacks
+    int32_t maxTasks = 1 << 16;        // tasks of one context, started and waiting to join
 };
 
 // The limits in force (process-wide; main thread only).

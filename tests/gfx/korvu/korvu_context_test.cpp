@@ -387,8 +387,21 @@ TEST(KorvuCalls, NativeCallbackMayCallBackIn) {
     gContext = nullptr;
 }
 
+namespace {
+
+std::vector<bool> gNestedResults;
+
+void CallsSpin(KorvuArray*, KorvuVar*, void*) {
+    gNestedResults.push_back(gContext->ExecuteFunction("spin", nullptr, nullptr));
+}
+
+}  // namespace
+
 TEST(KorvuCalls, FaultyFunctionsAreAbandonedAndTheCallerKeepsItsStack) {
     KorvuMachine m;
+    gContext = &m.context;
+    const uint32_t callsSpin = m.Native("callsSpin", 0, CallsSpin);
+    m.Script("spinsThroughNative", 0, "spinsThroughNative");
     m.Script("spin", 0, "spin");
     m.Script("dropsResult", 0, "dropsResult");
     m.Script("fallsOff", 0, "fallsOff");
@@ -397,6 +410,11 @@ TEST(KorvuCalls, FaultyFunctionsAreAbandonedAndTheCallerKeepsItsStack) {
     a.Label("spin").To(Op::Jump, "spin");
     a.Label("dropsResult").Op(Op::PushUndefined).Op(Op::Pop).Op(Op::Pop).Op(Op::Ret);
     a.Label("fine").Op(Op::Ret);
+    a.Label("spinsThroughNative")
+        .Op(Op::PushUndefined)
+        .Op(Op::Call, callsSpin)
+        .Op(Op::Pop)
+        .To(Op::Jump, "spinsThroughNative");
     a.Label("fallsOff").Op(Op::Nop);
     ASSERT_TRUE(m.Load(a));
     KorvuStack& stack = m.context.GetStack();
@@ -414,6 +432,8 @@ TEST(KorvuCalls, FaultyFunctionsAreAbandonedAndTheCallerKeepsItsStack) {
         {"dropsResult", true, "undef", {"Invalid context stack size"}},
         {"fallsOff", false, "\"untouched\"", {"Instruction address is out of range"}},
         {"fine", true, "undef", {}},
+        // A call back in from a native function spends the same budget: both end.
+        {"spinsThroughNative", false, "\"untouched\"", Strings(2, "Step budget exhausted")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -433,6 +453,8 @@ TEST(KorvuCalls, FaultyFunctionsAreAbandonedAndTheCallerKeepsItsStack) {
     EXPECT_EQ(m.context.Step(), static_cast<int32_t>(Op::Nop));
     EXPECT_EQ(m.context.Step(), -1);
     EXPECT_EQ(log.Messages(), Strings{"Instruction address is out of range"});
+    EXPECT_EQ(gNestedResults, std::vector<bool>{false});
+    gContext = nullptr;
 }
 
 TEST(KorvuTasks, WaitCountsDownAcrossUpdateSteps) {
@@ -565,17 +587,27 @@ TEST(KorvuTasks, FaultyTasksEndOrYieldWithoutDisturbingTheContext) {
     const uint32_t record = m.Native("record", 0, Recorder::Record, &recorder);
     m.Script("start", 0, "start");
     KorvuAssembler a;
-    a.Label("start").To(Op::StartTask, "returns").To(Op::StartTask, "spins").Op(Op::Ret);
+    a.Label("start")
+        .To(Op::StartTask, "returns")
+        .To(Op::StartTask, "spins")
+        .To(Op::StartTask, "spins")
+        .Op(Op::Ret);
     // RET at a task's outermost level has no caller to return to: the task ends.
     a.Label("returns").Op(Op::Ret);
     a.Label("spins").Op(Op::PushUndefined).Op(Op::Call, record).Op(Op::Pop).To(Op::Jump, "spins");
     ASSERT_TRUE(m.Load(a));
     m.context.SetStepBudget(40);
+    KorvuLimits narrow;
+    narrow.maxTasks = 2;
+    ScopedLimits limits(narrow);
+    KorvuErrorLog log;
     Call(m.context, "start", {});
+    EXPECT_EQ(log.Messages(), Strings{"Too many tasks"});
+    EXPECT_EQ(m.context.GetNewTaskCount(), 2);
     KorvuStack& own = m.context.GetStack();
     own.Push(KText("own"));
 
-    KorvuErrorLog log;
+    log.Clear();
     m.context.RunTasks(33);
     EXPECT_EQ(log.Messages(), (Strings{"Stack is empty", "Step budget exhausted"}));
     EXPECT_EQ(m.context.GetTaskCount(), 1);
