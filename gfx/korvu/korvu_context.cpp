@@ -9,6 +9,7 @@
 #include "gfx/core/gf_hash.h"
 #include "gfx/korvu/korvu_arith.h"
 #include "gfx/korvu/korvu_error.h"
+#include "gfx/korvu/korvu_fusion.h"
 #include "gfx/korvu/korvu_limits.h"
 #include "gfx/korvu/korvu_opcodes.h"
 #include "gfx/korvu/korvu_verifier.h"
@@ -140,7 +141,8 @@ bool KorvuContext::Load(const uint8_t* code, int32_t codeSize, const KorvuFuncti
     if (!KorvuVerify(code, codeSize, functions, functionCount, globalCount, &starts)) {
         return false;
     }
-    code_.assign(code, code + codeSize);
+    code_ = KorvuFuse(std::vector<uint8_t>(code, code + codeSize));
+    code_.push_back(kKorvuEndOfCode);
     starts_ = std::move(starts);
     functions_.assign(functions, functions + functionCount);
     for (KorvuFunctionEntry& entry : functions_) {
@@ -173,6 +175,10 @@ KorvuTask* KorvuContext::GetTask(int32_t index) {
 }
 
 int32_t KorvuContext::Step() {
+    if (ip_ >= starts_.size()) {
+        KORVU_ERROR("Instruction address is out of range", "KorvuContext::Step");
+        return -1;
+    }
     const bool wasStepping = stepping_;
     const int64_t savedBudget = budgetLeft_;
     stepping_ = true;

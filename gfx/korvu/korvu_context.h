@@ -92,6 +92,9 @@ private:
     void CallNative(const KorvuFunctionEntry& entry);
     // The handlers that leave their fast paths: the general forms through the checked stack.
     void BinaryOp(uint8_t op);
+    void UnaryOp(uint8_t op);
+    void StepLocal(int32_t local, int32_t delta);
+    void ConvertTop(KorvuType type);
     void ElementOp(uint8_t op, int32_t local);
     void RefElement(int32_t local, int32_t index);
     void MakeArray(int32_t n);
@@ -106,7 +109,7 @@ private:
     void* owner_ = nullptr;
     std::vector<KorvuFunctionEntry> functions_;
     std::vector<KorvuVar> globals_;
-    std::vector<uint8_t> code_;
+    std::vector<uint8_t> code_;    // as it runs: superinstructions marked, the end marker after
     std::vector<uint8_t> starts_;  // per code byte: an instruction starts here
     uint32_t ip_ = 0;
     KorvuStack ownStack_;

@@ -10,21 +10,63 @@
 #include "gfx/korvu/korvu_arith.h"
 #include "gfx/korvu/korvu_context.h"
 #include "gfx/korvu/korvu_error.h"
+#include "gfx/korvu/korvu_fusion.h"
 #include "gfx/korvu/korvu_opcodes.h"
 
 namespace {
 
-// Room for one more value on the stack.
-inline bool Room(KorvuStack* stack) {
-    return stack->count < stack->capacity || stack->Grow();
+// Grows the stack for one more value, handing the stack the count and frame base that the
+// interpreter holds, and taking back where the values now are.
+inline bool Grow(KorvuStack* stack, KorvuVar** values, int32_t count, int32_t base) {
+    stack->count = count;
+    stack->frameBase = base;
+    const bool grown = stack->Grow();
+    *values = stack->values;
+    return grown;
 }
 
-// Drops the top value of a frame known to hold one.
-inline void DropTop(KorvuStack* stack) {
-    KorvuVar& top = stack->values[--stack->count];
-    if (!top.IsPlain()) {
-        top.Reset();
+// Pops the top of the frame and gives its truth; an empty frame reports, and counts as false.
+inline bool PopTruth(KorvuStack* stack, KorvuVar* values, int32_t* count, int32_t base) {
+    if (*count > base) {
+        KorvuVar& top = values[--*count];
+        const bool truth = top.tag == KorvuType::Int ? top.payload.i != 0 : top.IsTrue();
+        if (!top.IsPlain()) {
+            top.Reset();
+        }
+        return truth;
     }
+    stack->count = *count;
+    stack->frameBase = base;
+    stack->Pop();
+    return false;
+}
+
+// The bits of KorvuVar::Compare for two integers.
+inline int32_t IntCompareBits(int32_t x, int32_t y) {
+    return x < y ? kKorvuLess | kKorvuNotEqual : (x > y ? kKorvuGreater | kKorvuNotEqual : kKorvuEqual);
+}
+
+// The bits each comparison opcode (EQ .. GT) asks for.
+constexpr int32_t kCompareMasks[] = {kKorvuEqual, kKorvuNotEqual, kKorvuEqual | kKorvuLess,
+                                     kKorvuEqual | kKorvuGreater, kKorvuLess, kKorvuGreater};
+
+// Stands in for a second operand that is not there.
+const KorvuVar kNoValue;
+
+// Element t[i] of locals t and i (absolute slots) when every check of GET_ELEMENT passes on
+// the fast path: i an INT inside the array, t an ARRAY itself, the element plain. Else null.
+inline const KorvuVar* PlainElement(const KorvuVar* values, int32_t count, int32_t i,
+                                    int32_t t) {
+    if (i >= count || t >= count || values[i].tag != KorvuType::Int ||
+        values[t].tag != KorvuType::Array) {
+        return nullptr;
+    }
+    const KorvuArray& items = *values[t].payload.array;
+    const int32_t k = values[i].payload.i;
+    if (k < 0 || k >= items.count || !items.items[k].IsPlain()) {
+        return nullptr;
+    }
+    return &items.items[k];
 }
 
 int32_t CompareMask(KorvuOp op) {
@@ -75,6 +117,45 @@ void KorvuContext::BinaryOp(uint8_t op) {
     }
     second.MoveFrom(result);
     stack.Pop();
+}
+
+void KorvuContext::StepLocal(int32_t local, int32_t delta) {
+    KorvuVar* v = stack_->Item(local).Follow();
+    if (v->tag == KorvuType::Int) {
+        v->payload.i = KorvuWrapAdd(v->payload.i, delta);
+    }
+}
+
+void KorvuContext::ConvertTop(KorvuType type) {
+    KorvuVar& top = stack_->TopItem();
+    top.GetCopyOfType(type, &top);
+}
+
+void KorvuContext::UnaryOp(uint8_t op) {
+    KorvuVar& top = stack_->TopItem();
+    switch (static_cast<KorvuOp>(op)) {
+        case KorvuOp::Not:
+            if (top.tag == KorvuType::Int) {
+                top.payload.i = top.payload.i == 0 ? 1 : 0;
+            } else {
+                top.Reset();
+            }
+            break;
+        case KorvuOp::Sizeof:
+            if (top.tag == KorvuType::Array) {
+                top.SetInt(top.payload.array->count);
+            } else {
+                top.Reset();
+            }
+            break;
+        default:  // NEGATE
+            if (top.tag == KorvuType::Int) {
+                top.payload.i = KorvuWrapSub(0, top.payload.i);
+            } else if (top.tag == KorvuType::Float) {
+                top.payload.f = -top.payload.f;
+            }
+            break;
+    }
 }
 
 void KorvuContext::ElementOp(uint8_t op, int32_t local) {
@@ -162,7 +243,7 @@ void KorvuContext::MakeArray(int32_t n) {
 
 KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t budget,
                                      int32_t* lastOpcode) {
-    static void* const kHandlers[kKorvuOpCount] = {
+    static void* const kHandlers[] = {
         &&op_call,         &&op_ret,          &&op_push_local,       &&op_pop,
         &&op_inc_local,    &&op_dec_local,    &&op_copy_local,       &&op_push_global,
         &&op_push_undef,   &&op_eq,           &&op_ne,               &&op_le,
@@ -175,106 +256,148 @@ KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t b
         &&op_end_task,     &&op_wait,         &&op_and,              &&op_or,
         &&op_not,          &&op_make_array,   &&op_get_element,      &&op_set_element,
         &&op_inc_element,  &&op_dec_element,  &&op_sizeof,           &&op_negate,
-        &&op_nop4,
+        &&op_nop4,         &&end_of_code,
+        // Superinstructions, in the order of KorvuFused.
+        &&fused_set_add_local, &&fused_set_add_global, &&fused_set_add_element,
+        &&fused_set_sub_local, &&fused_set_sub_global, &&fused_set_sub_element,
+        &&fused_set_mul_local, &&fused_set_mul_global, &&fused_set_mul_element,
+        &&fused_push_add_local, &&fused_push_add_global, &&fused_push_sub_local,
+        &&fused_push_sub_global, &&fused_push_mul_local, &&fused_push_mul_global,
+        &&fused_compare_jump_local, &&fused_compare_jump_global,
+        &&fused_inc_compare_jump_local, &&fused_inc_compare_jump_global,
+        &&fused_push_element, &&fused_store_element,
     };
+    static_assert(sizeof kHandlers / sizeof kHandlers[0] == kKorvuOpCount + 1 + kKorvuFusedCount,
+                  "a handler for every opcode, the end marker and every superinstruction");
     const uint8_t* const code = code_.data();
-    const uint32_t size = static_cast<uint32_t>(code_.size());
     KorvuStack* const st = stack_;
     KorvuEnvStack* const cs = callStack_;
     uint32_t ip = ip_;
     const uint8_t* operands = nullptr;
     int32_t op = -1;
     Stop stop = Stop::Budget;
+    // The stack's count, frame base and values live in registers while handlers run inline,
+    // and go back to the stack before anything else may look at it.
+    KorvuVar* values = st->values;
+    int32_t count = st->count;
+    int32_t base = st->frameBase;
     ++running_;
 
-// Fetches the instruction at ip, moves ip past it and its operands, and jumps to its handler.
-#define KORVU_NEXT()                                \
-    do {                                            \
-        if (budget == 0) {                          \
-            stop = Stop::Budget;                    \
-            goto done;                              \
-        }                                           \
-        --budget;                                   \
-        if (ip >= size) {                           \
-            goto bad_ip;                            \
-        }                                           \
-        op = code[ip];                              \
-        operands = code + ip + 1;                   \
-        ip += 1u + kKorvuOperandLength[op];         \
-        goto* kHandlers[op];                        \
+#define KORVU_SAVE() (st->count = count, st->frameBase = base)
+#define KORVU_LOAD() (values = st->values, count = st->count, base = st->frameBase)
+// A call that may read or change the stack.
+#define KORVU_OUTSIDE(call) \
+    do {                    \
+        KORVU_SAVE();       \
+        call;               \
+        KORVU_LOAD();       \
     } while (0)
 
-// The frame holds at least n values.
-#define KORVU_FRAME_HOLDS(n) (st->count - st->frameBase >= (n))
+// Fetches the opcode at ip and jumps to its handler. Verified code keeps ip on instruction
+// starts; the byte after the code is the end marker, so running off the end is caught there.
+#define KORVU_NEXT()                 \
+    do {                             \
+        if (--budget < 0) {          \
+            budget = 0;              \
+            stop = Stop::Budget;     \
+            goto done;               \
+        }                            \
+        op = code[ip];               \
+        goto* kHandlers[op];         \
+    } while (0)
+
+// A handler's first step: its operands, and ip past them (each handler knows its length).
+#define KORVU_ENTER(o)                 \
+    operands = code + ip + 1;          \
+    ip += 1u + kKorvuOperandLength[static_cast<int32_t>(KorvuOp::o)]
+
+// Room for one more value on the stack.
+#define KORVU_ROOM() (count < st->capacity || Grow(st, &values, count, base))
+
+// Drops the top value of a frame known to hold one.
+#define KORVU_DROP()                           \
+    do {                                       \
+        KorvuVar& dropped = values[--count];   \
+        if (!dropped.IsPlain()) {              \
+            dropped.Reset();                   \
+        }                                      \
+    } while (0)
 
 // INT with INT inline; anything else through the general form.
-#define KORVU_INT_BINARY(expr)                                         \
+#define KORVU_INT_BINARY(o, expr)                                      \
     do {                                                               \
-        if (KORVU_FRAME_HOLDS(2)) {                                    \
-            KorvuVar& a = st->values[st->count - 2];                   \
-            const KorvuVar& b = st->values[st->count - 1];             \
+        KORVU_ENTER(o);                                                \
+        if (count - base >= 2) {                                       \
+            KorvuVar& a = values[count - 2];                           \
+            const KorvuVar& b = values[count - 1];                     \
             if (a.tag == KorvuType::Int && b.tag == KorvuType::Int) {  \
                 const int32_t x = a.payload.i;                         \
                 const int32_t y = b.payload.i;                         \
                 a.payload.i = (expr);                                  \
-                --st->count;                                           \
+                --count;                                               \
                 KORVU_NEXT();                                          \
             }                                                          \
         }                                                              \
-        BinaryOp(static_cast<uint8_t>(op));                            \
+        KORVU_OUTSIDE(BinaryOp(static_cast<uint8_t>(op)));             \
         KORVU_NEXT();                                                  \
     } while (0)
 
 // An integer division or remainder: by 0 it takes the general form (UNDEFINED).
-#define KORVU_INT_DIVISION(expr)                                                        \
-    do {                                                                                \
-        if (KORVU_FRAME_HOLDS(2)) {                                                     \
-            KorvuVar& a = st->values[st->count - 2];                                    \
-            const KorvuVar& b = st->values[st->count - 1];                              \
-            if (a.tag == KorvuType::Int && b.tag == KorvuType::Int && b.payload.i != 0) { \
-                const int32_t x = a.payload.i;                                          \
-                const int32_t y = b.payload.i;                                          \
-                a.payload.i = (expr);                                                   \
-                --st->count;                                                            \
-                KORVU_NEXT();                                                           \
-            }                                                                           \
-        }                                                                               \
-        BinaryOp(static_cast<uint8_t>(op));                                             \
-        KORVU_NEXT();                                                                   \
+#define KORVU_INT_DIVISION(o, expr)                                                          \
+    do {                                                                                     \
+        KORVU_ENTER(o);                                                                      \
+        if (count - base >= 2) {                                                             \
+            KorvuVar& a = values[count - 2];                                                 \
+            const KorvuVar& b = values[count - 1];                                           \
+            if (a.tag == KorvuType::Int && b.tag == KorvuType::Int && b.payload.i != 0) {    \
+                const int32_t x = a.payload.i;                                               \
+                const int32_t y = b.payload.i;                                               \
+                a.payload.i = (expr);                                                        \
+                --count;                                                                     \
+                KORVU_NEXT();                                                                \
+            }                                                                                \
+        }                                                                                    \
+        KORVU_OUTSIDE(BinaryOp(static_cast<uint8_t>(op)));                                   \
+        KORVU_NEXT();                                                                        \
     } while (0)
 
+    if (ip >= static_cast<uint32_t>(starts_.size())) {
+        goto end_of_code;
+    }
     KORVU_NEXT();
 
 op_call : {
+    KORVU_ENTER(Call);
     const KorvuFunctionEntry& entry = functions_[KorvuRead16(operands)];
     if (entry.IsScript()) {
-        const int32_t base = st->count - entry.parameterCount - 1;
-        if (base < st->frameBase) {
+        const int32_t callee = count - entry.parameterCount - 1;
+        if (callee < base) {
             KORVU_ERROR("Arguments are missing", "KIF_CALL");
             KORVU_NEXT();
         }
         if (cs->count == cs->capacity && !cs->Grow()) {
-            st->PopTo(st->count - entry.parameterCount);  // the result slot stays as it was
+            KORVU_OUTSIDE(st->PopTo(count - entry.parameterCount));  // the result slot stays
             KORVU_NEXT();
         }
         KorvuEnvFrame& frame = cs->frames[cs->count++];
         frame.returnIp = ip;
-        frame.savedFrameBase = st->frameBase;
-        st->frameBase = base;
+        frame.savedFrameBase = base;
+        base = callee;
         ip = entry.codeOffset;
         KORVU_NEXT();
     }
-    ip_ = ip;  // a callback may call back in: its calls return here
+    ip_ = ip;              // a callback may call back in: its calls return here
     budgetLeft_ = budget;  // and spend from this run's budget
-    CallNative(entry);
+    KORVU_OUTSIDE(CallNative(entry));
     budget = budgetLeft_;
     KORVU_NEXT();
 }
 
 op_ret : {
-    const int32_t keep = st->frameBase + 1;
-    while (st->count > keep) {
-        DropTop(st);
+    KORVU_ENTER(Ret);
+    const int32_t keep = base + 1;
+    while (count > keep) {
+        KORVU_DROP();
     }
     if (cs->count == 0) {
         KORVU_ERROR("Stack is empty", "KorvuEnvStack::TopItem");
@@ -283,7 +406,7 @@ op_ret : {
     }
     const KorvuEnvFrame& frame = cs->frames[--cs->count];
     ip = frame.returnIp;
-    st->frameBase = frame.savedFrameBase;
+    base = frame.savedFrameBase;
     if (cs->count == returnDepth) {
         stop = Stop::Returned;
         goto done;
@@ -292,329 +415,570 @@ op_ret : {
 }
 
 op_push_local : {
-    const int32_t at = st->frameBase + operands[0];
-    if (at >= st->count) {
-        st->Item(operands[0]);  // reports the failed check
-        if (Room(st)) {
-            st->values[st->count++].tag = KorvuType::Undefined;
-        }
-        KORVU_NEXT();
-    }
-    if (Room(st)) {
-        const KorvuVar& from = st->values[at];
-        KorvuVar& to = st->values[st->count];
+    KORVU_ENTER(PushLocal);
+    const int32_t at = base + operands[0];
+    if (at < count && KORVU_ROOM()) {
+        const KorvuVar& from = values[at];
+        KorvuVar& to = values[count];
         if (from.IsPlain()) {
-            to.tag = from.tag;
-            to.payload = from.payload;
+            to.CopyPlain(from);
         } else {
             to.Assign(from);
         }
-        ++st->count;
+        ++count;
+    } else if (at >= count) {
+        KORVU_OUTSIDE(st->Item(operands[0]));  // reports the failed check
+        if (KORVU_ROOM()) {
+            values[count++].tag = KorvuType::Undefined;
+        }
     }
     KORVU_NEXT();
 }
 
 op_pop : {
-    if (KORVU_FRAME_HOLDS(1)) {
-        DropTop(st);
+    KORVU_ENTER(Pop);
+    if (count > base) {
+        KORVU_DROP();
     } else {
-        st->Pop();  // reports the empty frame
+        KORVU_OUTSIDE(st->Pop());  // reports the empty frame
     }
     KORVU_NEXT();
 }
 
-op_inc_local:
+op_inc_local : {
+    KORVU_ENTER(IncLocal);
+    const int32_t at = base + operands[0];
+    KorvuVar* v = at < count ? &values[at] : nullptr;
+    if (v != nullptr && v->tag == KorvuType::Int) {
+        v->payload.i = KorvuWrapAdd(v->payload.i, 1);
+    } else {
+        KORVU_OUTSIDE(StepLocal(operands[0], 1));
+    }
+    KORVU_NEXT();
+}
+
 op_dec_local : {
-    const int32_t at = st->frameBase + operands[0];
-    if (at >= st->count) {
-        st->Item(operands[0]);
-        KORVU_NEXT();
-    }
-    KorvuVar* v = &st->values[at];
-    if (v->tag == KorvuType::Ref) {
-        v = v->Follow();
-    }
-    if (v->tag == KorvuType::Int) {
-        v->payload.i = KorvuWrapAdd(v->payload.i, op == static_cast<int32_t>(KorvuOp::IncLocal) ? 1 : -1);
+    KORVU_ENTER(DecLocal);
+    const int32_t at = base + operands[0];
+    KorvuVar* v = at < count ? &values[at] : nullptr;
+    if (v != nullptr && v->tag == KorvuType::Int) {
+        v->payload.i = KorvuWrapSub(v->payload.i, 1);
+    } else {
+        KORVU_OUTSIDE(StepLocal(operands[0], -1));
     }
     KORVU_NEXT();
 }
 
 op_copy_local : {
-    const int32_t to = st->frameBase + operands[0];
-    const int32_t from = st->frameBase + operands[1];
-    if (to < st->count && from < st->count) {
-        st->values[to].Assign(st->values[from]);
+    KORVU_ENTER(CopyLocal);
+    const int32_t to = base + operands[0];
+    const int32_t from = base + operands[1];
+    if (to < count && from < count) {
+        values[to].Assign(values[from]);
     } else {
+        KORVU_SAVE();
         KorvuVar& dest = st->Item(operands[0]);
         dest.Assign(st->Item(operands[1]));
+        KORVU_LOAD();
     }
     KORVU_NEXT();
 }
 
 op_push_global : {
-    if (Room(st)) {
+    KORVU_ENTER(PushGlobal);
+    if (KORVU_ROOM()) {
         const KorvuVar& from = globals_[KorvuRead16(operands)];
-        KorvuVar& to = st->values[st->count];
+        KorvuVar& to = values[count];
         if (from.IsPlain()) {
-            to.tag = from.tag;
-            to.payload = from.payload;
+            to.CopyPlain(from);
         } else {
             to.Assign(from);
         }
-        ++st->count;
+        ++count;
     }
     KORVU_NEXT();
 }
 
 op_push_undef : {
-    if (Room(st)) {
-        st->values[st->count++].tag = KorvuType::Undefined;
+    KORVU_ENTER(PushUndefined);
+    if (KORVU_ROOM()) {
+        values[count++].tag = KorvuType::Undefined;
     }
     KORVU_NEXT();
 }
 
 op_eq:
-    KORVU_INT_BINARY(x == y ? 1 : 0);
+    KORVU_INT_BINARY(Eq, x == y ? 1 : 0);
 op_ne:
-    KORVU_INT_BINARY(x != y ? 1 : 0);
+    KORVU_INT_BINARY(Ne, x != y ? 1 : 0);
 op_le:
-    KORVU_INT_BINARY(x <= y ? 1 : 0);
+    KORVU_INT_BINARY(Le, x <= y ? 1 : 0);
 op_ge:
-    KORVU_INT_BINARY(x >= y ? 1 : 0);
+    KORVU_INT_BINARY(Ge, x >= y ? 1 : 0);
 op_lt:
-    KORVU_INT_BINARY(x < y ? 1 : 0);
+    KORVU_INT_BINARY(Lt, x < y ? 1 : 0);
 op_gt:
-    KORVU_INT_BINARY(x > y ? 1 : 0);
+    KORVU_INT_BINARY(Gt, x > y ? 1 : 0);
 
-op_jump_if_true:
-op_jump_if_false:
-op_jump_rel_if_true:
-op_jump_rel_if_false : {
-    bool truth = false;
-    if (KORVU_FRAME_HOLDS(1)) {
-        KorvuVar& top = st->values[st->count - 1];
-        truth = top.tag == KorvuType::Int ? top.payload.i != 0 : top.IsTrue();
-        DropTop(st);
-    } else {
-        st->Pop();  // reports the empty frame; the missing value counts as false
+// The conditional jumps: pop the value, then jump when its truth is the one asked for.
+op_jump_if_true : {
+    KORVU_ENTER(JumpIfTrue);
+    if (PopTruth(st, values, &count, base)) {
+        ip = KorvuRead32(operands);
     }
-    const bool onTrue = op == static_cast<int32_t>(KorvuOp::JumpIfTrue) ||
-                        op == static_cast<int32_t>(KorvuOp::JumpRelIfTrue);
-    if (truth == onTrue) {
-        if (op <= static_cast<int32_t>(KorvuOp::JumpIfFalse)) {
-            ip = KorvuRead32(operands);
-        } else {
-            ip = static_cast<uint32_t>(static_cast<int64_t>(ip) + KorvuRelativeOffset(operands));
-        }
+    KORVU_NEXT();
+}
+
+op_jump_if_false : {
+    KORVU_ENTER(JumpIfFalse);
+    if (!PopTruth(st, values, &count, base)) {
+        ip = KorvuRead32(operands);
+    }
+    KORVU_NEXT();
+}
+
+op_jump_rel_if_true : {
+    KORVU_ENTER(JumpRelIfTrue);
+    if (PopTruth(st, values, &count, base)) {
+        ip = static_cast<uint32_t>(static_cast<int64_t>(ip) + KorvuRelativeOffset(operands));
+    }
+    KORVU_NEXT();
+}
+
+op_jump_rel_if_false : {
+    KORVU_ENTER(JumpRelIfFalse);
+    if (!PopTruth(st, values, &count, base)) {
+        ip = static_cast<uint32_t>(static_cast<int64_t>(ip) + KorvuRelativeOffset(operands));
     }
     KORVU_NEXT();
 }
 
 op_jump:
+    KORVU_ENTER(Jump);
     ip = KorvuRead32(operands);
     KORVU_NEXT();
 
 op_jump_rel:
+    KORVU_ENTER(JumpRel);
     ip = static_cast<uint32_t>(static_cast<int64_t>(ip) + KorvuRelativeOffset(operands));
     KORVU_NEXT();
 
 op_pop_local : {
-    const int32_t at = st->frameBase + operands[0];
-    if (at < st->count) {
-        KorvuVar* dest = &st->values[at];
-        const KorvuVar& top = st->values[st->count - 1];
+    KORVU_ENTER(PopLocal);
+    const int32_t at = base + operands[0];
+    if (at < count) {
+        KorvuVar* dest = &values[at];
+        const KorvuVar& top = values[count - 1];
+        if (dest->IsPlain() && top.IsPlain()) {
+            dest->CopyPlain(top);
+            --count;
+            KORVU_NEXT();
+        }
         if (dest->tag == KorvuType::Ref) {
+            KORVU_SAVE();
             dest = dest->Follow();
         }
         dest->Assign(top);
-        DropTop(st);
+        KORVU_DROP();
     } else {
+        KORVU_SAVE();
         KorvuVar* dest = st->Item(operands[0]).Follow();
         dest->Assign(st->TopItem());
         st->Pop();
+        KORVU_LOAD();
     }
     KORVU_NEXT();
 }
 
 op_add:
-    KORVU_INT_BINARY(KorvuWrapAdd(x, y));
+    KORVU_INT_BINARY(Add, KorvuWrapAdd(x, y));
 op_sub:
-    KORVU_INT_BINARY(KorvuWrapSub(x, y));
+    KORVU_INT_BINARY(Sub, KorvuWrapSub(x, y));
 op_mul:
-    KORVU_INT_BINARY(KorvuWrapMul(x, y));
+    KORVU_INT_BINARY(Mul, KorvuWrapMul(x, y));
 op_div:
-    KORVU_INT_DIVISION(KorvuWrapDiv(x, y));
+    KORVU_INT_DIVISION(Div, KorvuWrapDiv(x, y));
 op_mod:
-    KORVU_INT_DIVISION(KorvuWrapMod(x, y));
+    KORVU_INT_DIVISION(Mod, KorvuWrapMod(x, y));
 
 op_to_string:
-op_to_int:
-op_to_float : {
-    KorvuVar& top = st->TopItem();
-    static const KorvuType kTargets[] = {KorvuType::String, KorvuType::Int, KorvuType::Float};
-    top.GetCopyOfType(kTargets[op - static_cast<int32_t>(KorvuOp::ToString)], &top);
+    KORVU_ENTER(ToString);
+    KORVU_OUTSIDE(ConvertTop(KorvuType::String));
     KORVU_NEXT();
-}
+op_to_int:
+    KORVU_ENTER(ToInt);
+    KORVU_OUTSIDE(ConvertTop(KorvuType::Int));
+    KORVU_NEXT();
+op_to_float:
+    KORVU_ENTER(ToFloat);
+    KORVU_OUTSIDE(ConvertTop(KorvuType::Float));
+    KORVU_NEXT();
 
 op_nop:
+    KORVU_ENTER(Nop);
+    KORVU_NEXT();
 op_nop4:
+    KORVU_ENTER(Nop4);
     KORVU_NEXT();
 
 op_ref_local : {
-    const int32_t at = st->frameBase + operands[0];
-    if (at >= st->count) {
-        st->Item(operands[0]);
-        if (Room(st)) {
-            st->values[st->count++].tag = KorvuType::Undefined;
+    KORVU_ENTER(RefLocal);
+    const int32_t at = base + operands[0];
+    if (at >= count) {
+        KORVU_OUTSIDE(st->Item(operands[0]));
+        if (KORVU_ROOM()) {
+            values[count++].tag = KorvuType::Undefined;
         }
-    } else if (Room(st)) {
-        st->values[st->count++].SetRef(st->GetAnchor(), at);
+    } else if (KORVU_ROOM()) {
+        values[count++].SetRef(st->GetAnchor(), at);
     }
     KORVU_NEXT();
 }
 
 op_ref_element:
-    RefElement(static_cast<int32_t>(KorvuRead16(operands)),
-               static_cast<int32_t>(KorvuRead16(operands + 2)));
+    KORVU_ENTER(RefElement);
+    KORVU_OUTSIDE(RefElement(static_cast<int32_t>(KorvuRead16(operands)),
+                             static_cast<int32_t>(KorvuRead16(operands + 2))));
     KORVU_NEXT();
 
 op_set_global:
-    globals_[KorvuRead16(operands)].Assign(st->Item(operands[2]));
+    KORVU_ENTER(SetGlobalFromLocal);
+    KORVU_OUTSIDE(globals_[KorvuRead16(operands)].Assign(st->Item(operands[2])));
     KORVU_NEXT();
 
 op_pop_global:
+    KORVU_ENTER(PopGlobal);
+    KORVU_SAVE();
     globals_[KorvuRead16(operands)].Assign(st->TopItem());
     st->Pop();
+    KORVU_LOAD();
     KORVU_NEXT();
 
 op_start_task:
-    StartTask(ip + KorvuRead16(operands));
+    KORVU_ENTER(StartTask);
+    KORVU_OUTSIDE(StartTask(ip + KorvuRead16(operands)));
     KORVU_NEXT();
 
 op_end_task:
+    KORVU_ENTER(EndTask);
     if (asTask) {
         stop = Stop::TaskEnded;
         goto done;
     }
     KORVU_NEXT();
 
-op_wait:
-    if (asTask && Wait()) {
-        stop = Stop::Yielded;
-        goto done;
-    }
-    KORVU_NEXT();
-
-op_and:
-    KORVU_INT_BINARY(x != 0 && y != 0 ? 1 : 0);
-op_or:
-    KORVU_INT_BINARY(x != 0 || y != 0 ? 1 : 0);
-
-op_not : {
-    KorvuVar& top = st->TopItem();
-    if (top.tag == KorvuType::Int) {
-        top.payload.i = top.payload.i == 0 ? 1 : 0;
-    } else {
-        top.Reset();
+op_wait : {
+    KORVU_ENTER(Wait);
+    if (asTask) {
+        bool yielded = false;
+        KORVU_OUTSIDE(yielded = Wait());
+        if (yielded) {
+            stop = Stop::Yielded;
+            goto done;
+        }
     }
     KORVU_NEXT();
 }
 
+op_and:
+    KORVU_INT_BINARY(And, x != 0 && y != 0 ? 1 : 0);
+op_or:
+    KORVU_INT_BINARY(Or, x != 0 || y != 0 ? 1 : 0);
+
+op_not:
+    KORVU_ENTER(Not);
+    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(op)));
+    KORVU_NEXT();
+op_sizeof:
+    KORVU_ENTER(Sizeof);
+    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(op)));
+    KORVU_NEXT();
+op_negate:
+    KORVU_ENTER(Negate);
+    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(op)));
+    KORVU_NEXT();
+
 op_make_array:
-    MakeArray(static_cast<int32_t>(KorvuRead16(operands)));
+    KORVU_ENTER(MakeArray);
+    KORVU_OUTSIDE(MakeArray(static_cast<int32_t>(KorvuRead16(operands))));
     KORVU_NEXT();
 
 op_get_element : {
-    const int32_t at = st->frameBase + static_cast<int32_t>(KorvuRead16(operands));
+    KORVU_ENTER(GetElement);
+    const int32_t local = static_cast<int32_t>(KorvuRead16(operands));
+    const int32_t at = base + local;
     // The local must lie below the index, which is popped first.
-    if (at < st->count - 1) {
-        KorvuVar& index = st->values[st->count - 1];
-        const KorvuVar* local = &st->values[at];
-        if (local->tag == KorvuType::Ref) {
-            local = local->Follow();
-        }
-        if (index.tag == KorvuType::Int && local->tag == KorvuType::Array) {
-            KorvuArray* array = local->payload.array;
+    if (at < count - 1) {
+        KorvuVar& index = values[count - 1];
+        const KorvuVar* array = &values[at];
+        if (index.tag == KorvuType::Int && array->tag == KorvuType::Array) {
+            const KorvuArray& items = *array->payload.array;
             const int32_t i = index.payload.i;
-            const KorvuVar* element = i >= 0 && i < array->count ? &array->items[i] : array->Element(i);
-            // The index slot becomes the element (UNDEFINED when the array cannot grow).
-            if (element != nullptr) {
-                index.Assign(*element);
-            } else {
-                index.tag = KorvuType::Undefined;
+            if (i >= 0 && i < items.count && items.items[i].IsPlain()) {
+                index.CopyPlain(items.items[i]);  // the index slot becomes the element
+                KORVU_NEXT();
             }
-            KORVU_NEXT();
         }
     }
-    ElementOp(static_cast<uint8_t>(op), static_cast<int32_t>(KorvuRead16(operands)));
+    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(op), local));
     KORVU_NEXT();
 }
 
 op_set_element : {
-    const int32_t at = st->frameBase + static_cast<int32_t>(KorvuRead16(operands));
+    KORVU_ENTER(SetElement);
+    const int32_t local = static_cast<int32_t>(KorvuRead16(operands));
+    const int32_t at = base + local;
     // The local must lie below the value and the index.
-    if (at < st->count - 2) {
-        const KorvuVar& index = st->values[st->count - 1];
-        const KorvuVar& value = st->values[st->count - 2];
-        KorvuVar* local = &st->values[at];
-        if (local->tag == KorvuType::Ref) {
-            local = local->Follow();
-        }
-        if (index.tag == KorvuType::Int && local->tag == KorvuType::Array) {
-            KorvuArray* array = local->payload.array;
+    if (at < count - 2) {
+        const KorvuVar& index = values[count - 1];
+        const KorvuVar& value = values[count - 2];
+        KorvuVar* array = &values[at];
+        if (index.tag == KorvuType::Int && array->tag == KorvuType::Array && value.IsPlain()) {
+            KorvuArray& items = *array->payload.array;
             const int32_t i = index.payload.i;
-            KorvuVar* element = i >= 0 && i < array->count ? &array->items[i] : array->Element(i);
-            if (element != nullptr) {
-                element->Assign(value);
+            KorvuVar* element = nullptr;
+            if (i >= 0 && i < items.count) {
+                element = &items.items[i];
+            } else if (i >= 0 && i < items.capacity) {
+                element = &items.items[i];  // the slots up to capacity are UNDEFINED
+                items.count = i + 1;
             }
-            DropTop(st);
-            DropTop(st);
-            KORVU_NEXT();
+            if (element != nullptr && element->IsPlain()) {
+                element->CopyPlain(value);
+                count -= 2;
+                KORVU_NEXT();
+            }
         }
     }
-    ElementOp(static_cast<uint8_t>(op), static_cast<int32_t>(KorvuRead16(operands)));
+    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(op), local));
     KORVU_NEXT();
 }
 
 op_inc_element:
+    KORVU_ENTER(IncElement);
+    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(op), static_cast<int32_t>(KorvuRead16(operands))));
+    KORVU_NEXT();
 op_dec_element:
-    ElementOp(static_cast<uint8_t>(op), static_cast<int32_t>(KorvuRead16(operands)));
+    KORVU_ENTER(DecElement);
+    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(op), static_cast<int32_t>(KorvuRead16(operands))));
     KORVU_NEXT();
 
-op_sizeof : {
-    KorvuVar& top = st->TopItem();
-    if (top.tag == KorvuType::Array) {
-        top.SetInt(top.payload.array->count);
-    } else {
-        top.Reset();
+// Superinstructions. Each runs only when the sequence cannot fail, needs no stack growth and
+// fits in the budget; otherwise its first instruction runs on its own.
+#define KORVU_UNFUSED(first, label)               \
+    do {                                          \
+        op = static_cast<int32_t>(KorvuOp::first); \
+        goto label;                               \
+    } while (0)
+
+// The second operand, its operand bytes at ip + o: local b, global g, or element t[i] (the
+// pair PUSH_LOCAL i; GET_ELEMENT t).
+#define KORVU_SECOND_LOCAL(o)                          \
+    const int32_t b = base + code[ip + (o)];           \
+    const bool secondOk = b < count;                   \
+    const KorvuVar& y = secondOk ? values[b] : kNoValue
+#define KORVU_SECOND_GLOBAL(o)  \
+    const bool secondOk = true; \
+    const KorvuVar& y = globals_[KorvuRead16(code + ip + (o))]
+#define KORVU_SECOND_ELEMENT(o)                                                          \
+    const KorvuVar* element =                                                            \
+        PlainElement(values, count, base + code[ip + (o)],                               \
+                     base + static_cast<int32_t>(KorvuRead16(code + ip + (o) + 2)));     \
+    const bool secondOk = element != nullptr;                                            \
+    const KorvuVar& y = secondOk ? *element : kNoValue
+
+// c := a op second: PUSH_LOCAL a; <second>; op; POP_LOCAL c.
+#define KORVU_FUSED_SET(label, second, bytes, steps, kernel)                                  \
+    label : {                                                                                 \
+        const int32_t a = base + code[ip + 1];                                                \
+        second(3);                                                                            \
+        const int32_t c = base + code[ip + 2 + (bytes) + 2];                                  \
+        if (budget >= 2 + (steps) && count + 2 <= st->capacity && a < count && secondOk &&    \
+            c < count) {                                                                      \
+            const KorvuVar& x = values[a];                                                    \
+            KorvuVar& dest = values[c];                                                       \
+            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int && dest.IsPlain()) {       \
+                const int32_t result = kernel(x.payload.i, y.payload.i);                      \
+                dest.tag = KorvuType::Int;                                                    \
+                dest.payload.i = result;                                                      \
+                ip += 2u + (bytes) + 3u;                                                      \
+                budget -= 2 + (steps);                                                        \
+                op = static_cast<int32_t>(KorvuOp::PopLocal);                                 \
+                KORVU_NEXT();                                                                 \
+            }                                                                                 \
+        }                                                                                     \
+        KORVU_UNFUSED(PushLocal, op_push_local);                                              \
     }
-    KORVU_NEXT();
+
+// push a op second: PUSH_LOCAL a; <second>; op.
+#define KORVU_FUSED_PUSH(label, second, bytes, kernel, arithmetic)                       \
+    label : {                                                                            \
+        const int32_t a = base + code[ip + 1];                                           \
+        second(3);                                                                       \
+        if (budget >= 2 && count + 2 <= st->capacity && a < count && secondOk) {         \
+            const KorvuVar& x = values[a];                                               \
+            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int) {                    \
+                const int32_t result = kernel(x.payload.i, y.payload.i);                 \
+                KorvuVar& to = values[count++];                                          \
+                to.tag = KorvuType::Int;                                                 \
+                to.payload.i = result;                                                   \
+                ip += 2u + (bytes) + 1u;                                                 \
+                budget -= 2;                                                             \
+                op = static_cast<int32_t>(KorvuOp::arithmetic);                          \
+                KORVU_NEXT();                                                            \
+            }                                                                            \
+        }                                                                                \
+        KORVU_UNFUSED(PushLocal, op_push_local);                                         \
+    }
+
+// The jump of a fused comparison, whose compare opcode stands at `compare`.
+#define KORVU_COMPARE_AND_JUMP(compare)                                                     \
+    do {                                                                                    \
+        const uint8_t jump = code[(compare) + 1];                                           \
+        const int32_t mask = kCompareMasks[code[compare] - static_cast<uint8_t>(KorvuOp::Eq)]; \
+        const bool truth = (IntCompareBits(x.payload.i, y.payload.i) & mask) != 0;          \
+        const bool onTrue = jump == static_cast<uint8_t>(KorvuOp::JumpIfTrue) ||           \
+                            jump == static_cast<uint8_t>(KorvuOp::JumpRelIfTrue);          \
+        const bool absolute = jump <= static_cast<uint8_t>(KorvuOp::JumpIfFalse);           \
+        const uint32_t next = (compare) + 2u + (absolute ? 4u : 2u);                        \
+        if (truth != onTrue) {                                                              \
+            ip = next;                                                                      \
+        } else if (absolute) {                                                              \
+            ip = KorvuRead32(code + (compare) + 2);                                         \
+        } else {                                                                            \
+            ip = static_cast<uint32_t>(static_cast<int64_t>(next) +                         \
+                                       KorvuRelativeOffset(code + (compare) + 2));          \
+        }                                                                                   \
+        op = jump;                                                                          \
+    } while (0)
+
+// PUSH_LOCAL a; <second>; EQ .. GT; a conditional jump.
+#define KORVU_FUSED_COMPARE_JUMP(label, second, bytes)                                \
+    label : {                                                                         \
+        const int32_t a = base + code[ip + 1];                                        \
+        second(3);                                                                    \
+        if (budget >= 3 && count + 2 <= st->capacity && a < count && secondOk) {      \
+            const KorvuVar& x = values[a];                                            \
+            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int) {                 \
+                KORVU_COMPARE_AND_JUMP(ip + 2u + (bytes));                            \
+                budget -= 3;                                                          \
+                KORVU_NEXT();                                                         \
+            }                                                                         \
+        }                                                                             \
+        KORVU_UNFUSED(PushLocal, op_push_local);                                      \
+    }
+
+// INC_LOCAL i; then the comparison and jump above: the step and test of a counted loop.
+#define KORVU_FUSED_INC_COMPARE_JUMP(label, second, bytes)                                \
+    label : {                                                                             \
+        const int32_t counter = base + code[ip + 1];                                      \
+        const int32_t a = base + code[ip + 3];                                            \
+        second(5);                                                                        \
+        if (budget >= 4 && count + 2 <= st->capacity && counter < count && a < count &&   \
+            secondOk) {                                                                   \
+            KorvuVar& step = values[counter];                                             \
+            const KorvuVar& x = values[a];                                                \
+            if (step.tag == KorvuType::Int && x.tag == KorvuType::Int &&                  \
+                y.tag == KorvuType::Int) {                                                \
+                step.payload.i = KorvuWrapAdd(step.payload.i, 1);                         \
+                KORVU_COMPARE_AND_JUMP(ip + 4u + (bytes));                                \
+                budget -= 4;                                                              \
+                KORVU_NEXT();                                                             \
+            }                                                                             \
+        }                                                                                 \
+        KORVU_UNFUSED(IncLocal, op_inc_local);                                            \
+    }
+
+    KORVU_FUSED_SET(fused_set_add_local, KORVU_SECOND_LOCAL, 2, 1, KorvuWrapAdd)
+    KORVU_FUSED_SET(fused_set_add_global, KORVU_SECOND_GLOBAL, 3, 1, KorvuWrapAdd)
+    KORVU_FUSED_SET(fused_set_add_element, KORVU_SECOND_ELEMENT, 5, 2, KorvuWrapAdd)
+    KORVU_FUSED_SET(fused_set_sub_local, KORVU_SECOND_LOCAL, 2, 1, KorvuWrapSub)
+    KORVU_FUSED_SET(fused_set_sub_global, KORVU_SECOND_GLOBAL, 3, 1, KorvuWrapSub)
+    KORVU_FUSED_SET(fused_set_sub_element, KORVU_SECOND_ELEMENT, 5, 2, KorvuWrapSub)
+    KORVU_FUSED_SET(fused_set_mul_local, KORVU_SECOND_LOCAL, 2, 1, KorvuWrapMul)
+    KORVU_FUSED_SET(fused_set_mul_global, KORVU_SECOND_GLOBAL, 3, 1, KorvuWrapMul)
+    KORVU_FUSED_SET(fused_set_mul_element, KORVU_SECOND_ELEMENT, 5, 2, KorvuWrapMul)
+    KORVU_FUSED_PUSH(fused_push_add_local, KORVU_SECOND_LOCAL, 2, KorvuWrapAdd, Add)
+    KORVU_FUSED_PUSH(fused_push_add_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapAdd, Add)
+    KORVU_FUSED_PUSH(fused_push_sub_local, KORVU_SECOND_LOCAL, 2, KorvuWrapSub, Sub)
+    KORVU_FUSED_PUSH(fused_push_sub_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapSub, Sub)
+    KORVU_FUSED_PUSH(fused_push_mul_local, KORVU_SECOND_LOCAL, 2, KorvuWrapMul, Mul)
+    KORVU_FUSED_PUSH(fused_push_mul_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapMul, Mul)
+    KORVU_FUSED_COMPARE_JUMP(fused_compare_jump_local, KORVU_SECOND_LOCAL, 2)
+    KORVU_FUSED_COMPARE_JUMP(fused_compare_jump_global, KORVU_SECOND_GLOBAL, 3)
+    KORVU_FUSED_INC_COMPARE_JUMP(fused_inc_compare_jump_local, KORVU_SECOND_LOCAL, 2)
+    KORVU_FUSED_INC_COMPARE_JUMP(fused_inc_compare_jump_global, KORVU_SECOND_GLOBAL, 3)
+
+// push t[i]: PUSH_LOCAL i; GET_ELEMENT t.
+fused_push_element : {
+    const KorvuVar* element = PlainElement(values, count, base + code[ip + 1],
+                                           base + static_cast<int32_t>(KorvuRead16(code + ip + 3)));
+    if (budget >= 1 && count + 1 <= st->capacity && element != nullptr) {
+        values[count++].CopyPlain(*element);
+        ip += 5;
+        budget -= 1;
+        op = static_cast<int32_t>(KorvuOp::GetElement);
+        KORVU_NEXT();
+    }
+    KORVU_UNFUSED(PushLocal, op_push_local);
 }
 
-op_negate : {
-    KorvuVar& top = st->TopItem();
-    if (top.tag == KorvuType::Int) {
-        top.payload.i = KorvuWrapSub(0, top.payload.i);
-    } else if (top.tag == KorvuType::Float) {
-        top.payload.f = -top.payload.f;
+// t[i] := v: PUSH_LOCAL v; PUSH_LOCAL i; SET_ELEMENT t, within the array's capacity.
+fused_store_element : {
+    const int32_t v = base + code[ip + 1];
+    const int32_t i = base + code[ip + 3];
+    const int32_t t = base + static_cast<int32_t>(KorvuRead16(code + ip + 5));
+    if (budget >= 2 && count + 2 <= st->capacity && v < count && i < count && t < count) {
+        const KorvuVar& value = values[v];
+        const KorvuVar& index = values[i];
+        KorvuVar& array = values[t];
+        if (value.IsPlain() && index.tag == KorvuType::Int && array.tag == KorvuType::Array) {
+            KorvuArray& items = *array.payload.array;
+            const int32_t k = index.payload.i;
+            // Slots from the count up to the capacity are UNDEFINED: taking one grows the count.
+            if (k >= 0 && k < items.capacity && items.items[k].IsPlain()) {
+                items.items[k].CopyPlain(value);
+                if (k >= items.count) {
+                    items.count = k + 1;
+                }
+                ip += 7;
+                budget -= 2;
+                op = static_cast<int32_t>(KorvuOp::SetElement);
+                KORVU_NEXT();
+            }
+        }
     }
-    KORVU_NEXT();
+    KORVU_UNFUSED(PushLocal, op_push_local);
 }
 
-bad_ip:
+end_of_code:
     KORVU_ERROR("Instruction address is out of range", "KorvuContext::Step");
     stop = Stop::Fault;
 
 done:
+    KORVU_SAVE();
     ip_ = ip;
     budgetLeft_ = budget;
     --running_;
-    *lastOpcode = op;
+    *lastOpcode = op == kKorvuEndOfCode ? -1 : op;
     return stop;
 
+#undef KORVU_SAVE
+#undef KORVU_LOAD
+#undef KORVU_OUTSIDE
 #undef KORVU_NEXT
-#undef KORVU_FRAME_HOLDS
+#undef KORVU_ENTER
+#undef KORVU_ROOM
+#undef KORVU_DROP
 #undef KORVU_INT_BINARY
 #undef KORVU_INT_DIVISION
+#undef KORVU_UNFUSED
+#undef KORVU_SECOND_LOCAL
+#undef KORVU_SECOND_GLOBAL
+#undef KORVU_FUSED_SET
+#undef KORVU_FUSED_PUSH
+#undef KORVU_FUSED_COMPARE_JUMP
+#undef KORVU_SECOND_ELEMENT
+#undef KORVU_COMPARE_AND_JUMP
+#undef KORVU_FUSED_INC_COMPARE_JUMP
 }

@@ -56,9 +56,18 @@ enum class KorvuOp : uint8_t {
     Nop4 = 48,                // 4 skipped bytes
 };
 constexpr int32_t kKorvuOpCount = 49;
+// Placed after the code a context runs, never in the code itself: reaching it means the code
+// ran off its end.
+constexpr uint8_t kKorvuEndOfCode = kKorvuOpCount;
 
 // Operand bytes that follow each opcode.
-extern const uint8_t kKorvuOperandLength[kKorvuOpCount];
+inline constexpr uint8_t kKorvuOperandLength[kKorvuOpCount] = {
+    2, 0, 1, 0, 1, 1, 2, 2, 0, 0,  // CALL .. EQ
+    0, 0, 0, 0, 0, 4, 4, 4, 2, 2,  // NE .. JUMP_REL_IF_FALSE
+    2, 1, 0, 0, 0, 0, 0, 0, 0, 0,  // JUMP_REL .. TO_FLOAT
+    0, 1, 4, 3, 2, 2, 0, 0, 0, 0,  // NOP .. OR
+    0, 2, 2, 2, 2, 2, 0, 0, 4,     // NOT .. NOP4
+};
 
 inline uint32_t KorvuRead16(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) << 8 | p[1];

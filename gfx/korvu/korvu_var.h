@@ -79,6 +79,12 @@ public:
     bool IsPlain() const {
         return tag != KorvuType::String && tag != KorvuType::Array && tag != KorvuType::Ref;
     }
+    // The copy of a plain value over one that owns nothing: the tag and the 32 bits a plain
+    // payload has (copying only those keeps a following read from waiting on a wider store).
+    void CopyPlain(const KorvuVar& other) {
+        tag = other.tag;
+        payload.i = other.payload.i;
+    }
 
     // Frees an owned payload; UNDEFINED with a null payload.
     void Reset();
@@ -86,9 +92,7 @@ public:
     // value's own payload (x := x[0]) and when other is this value.
     void Assign(const KorvuVar& other) {
         if (IsPlain() && other.IsPlain()) {
-            tag = other.tag;
-            refIndex = other.refIndex;
-            payload = other.payload;
+            CopyPlain(other);
             return;
         }
         AssignOwned(other);

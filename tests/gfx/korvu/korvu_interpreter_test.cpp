@@ -269,3 +269,140 @@ TEST(KorvuInterpreter, OpcodesThroughReferences) {
          5},
     });
 }
+
+// Sequences a compiler emits often run as one step. Whatever the values, they must do what the
+// instructions do one at a time, and count as many instructions.
+TEST(KorvuInterpreter, SuperinstructionsMatchSingleSteps) {
+    KorvuMachine m;
+    const uint32_t zero = m.Constant(KInt(0));
+    const uint32_t limit = m.Constant(KInt(40));
+    const uint32_t half = m.Constant(KFloat(0.5f));
+    const uint32_t text = m.Constant(KText("t"));
+    // sum(s0, n), with s (3), t (4), i (5), w (6):
+    //   t = []; i = 0; w = 0; while (i < n) { w = i + i; t[i] = w; s = (s + i) * 0.5; ++i; }
+    //   t[40] = "t"; s = int(s); i = 0;
+    //   do { s = s + t[i]; s = (s - i) + i * 0; ++i; } while (i < 40); s = s + t[40];
+    //   text = s + str(t); i = REF(s); i = s0 - n (written through the REF); return text + s
+    const uint32_t sum = m.Script("sum", 2, "sum");
+    KorvuAssembler a;
+    a.Label("sum")
+        .Op(Op::PushLocal, 1)
+        .Op(Op::MakeArray, 0)
+        .Op(Op::PushGlobal, zero)
+        .Op(Op::PushGlobal, zero)
+        .To(Op::Jump, "fill.test")
+        .Label("fill")
+        .Op(Op::PushLocal, 5)
+        .Op(Op::PushLocal, 5)
+        .Op(Op::Add)
+        .Op(Op::PopLocal, 6)
+        .Op(Op::PushLocal, 6)
+        .Op(Op::PushLocal, 5)
+        .Op(Op::SetElement, 4)
+        .Op(Op::PushLocal, 3)
+        .Op(Op::PushLocal, 5)
+        .Op(Op::Add)
+        .Op(Op::PopLocal, 3)
+        .Op(Op::PushLocal, 3)
+        .Op(Op::PushGlobal, half)
+        .Op(Op::Mul)
+        .Op(Op::PopLocal, 3)
+        .Op(Op::PushLocal, 5)
+        .Op(Op::PushGlobal, text)
+        .Op(Op::Add)
+        .Op(Op::Pop)
+        .Op(Op::IncLocal, 5)
+        .Label("fill.test")
+        .Op(Op::PushLocal, 5)
+        .Op(Op::PushLocal, 2)
+        .Op(Op::Lt)
+        .To(Op::JumpIfTrue, "fill")
+        .Op(Op::PushGlobal, text)
+        .Op(Op::PushGlobal, limit)
+        .Op(Op::SetElement, 4)
+        .Op(Op::PushLocal, 3)
+        .Op(Op::ToInt)
+        .Op(Op::PopLocal, 3)
+        .Op(Op::PushGlobal, zero)
+        .Op(Op::PopLocal, 5)
+        .Label("sum.loop")
+        .Op(Op::PushLocal, 3)
+        .Op(Op::PushLocal, 5)
+        .Op(Op::GetElement, 4)
+        .Op(Op::Add)
+        .Op(Op::PopLocal, 3)
+        .Op(Op::PushLocal, 3)
+        .Op(Op::PushLocal, 5)
+        .Op(Op::Sub)
+        .Op(Op::PushLocal, 5)
+        .Op(Op::PushGlobal, zero)
+        .Op(Op::Mul)
+        .Op(Op::Add)
+        .Op(Op::PopLocal, 3)
+        .Op(Op::IncLocal, 5)
+        .Op(Op::PushLocal, 5)
+        .Op(Op::PushGlobal, limit)
+        .Op(Op::Lt)
+        .To(Op::JumpRelIfTrue, "sum.loop")
+        .Op(Op::PushLocal, 3)
+        .Op(Op::PushLocal, 5)
+        .Op(Op::GetElement, 4)
+        .Op(Op::Add)
+        .Op(Op::PopLocal, 3)  // s = s + t[40], the text
+        .Op(Op::PushLocal, 3)
+        .Op(Op::PushLocal, 4)
+        .Op(Op::ToString)
+        .Op(Op::Add)  // 7: text
+        .Op(Op::RefLocal, 3)
+        .Op(Op::PopLocal, 5)
+        .Op(Op::PushLocal, 1)
+        .Op(Op::PushLocal, 2)
+        .Op(Op::Sub)
+        .Op(Op::PopLocal, 5)
+        .Op(Op::PushLocal, 7)
+        .Op(Op::PushLocal, 3)
+        .Op(Op::Add)
+        .Op(Op::PopLocal, 0)
+        .Op(Op::Ret);
+    ASSERT_TRUE(m.Load(a));
+
+    struct Case {
+        KorvuVar s0;
+        KorvuVar n;
+        int32_t below;  // values already on the stack, to put its capacity near
+    };
+    const Case cases[] = {
+        {KInt(3), KInt(40), 0},   {KInt(3), KInt(41), 0},    {KFloat(1.0f), KInt(40), 0},
+        {KInt(3), KFloat(40.0f), 0}, {KText("x"), KInt(40), 0}, {KInt(3), KInt(40), 122},
+        {KInt(3), KInt(40), 125}, {KInt(3), KUndef(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(KorvuDescribe(c.s0) + " " + KorvuDescribe(c.n) + " " +
+                     std::to_string(c.below));
+        KorvuStack& stack = m.context.GetStack();
+        for (int32_t i = 0; i < c.below; ++i) {
+            stack.Push(KInt(i));
+        }
+        KorvuErrorLog log;
+        int64_t steps = 0;
+        const KorvuVar stepped = KorvuCallByStepping(m.context, m.functions[sum].codeOffset, {c.s0, c.n}, 100000, &steps);
+        const Strings steppedErrors = log.Messages();
+        ASSERT_GT(steps, 0);
+        ASSERT_EQ(stepped.tag, KorvuType::String);
+        log.Clear();
+        // With exactly the instructions it takes the call completes; with one fewer it cannot.
+        m.context.SetStepBudget(steps);
+        KorvuVar result;
+        KorvuArray arguments;
+        arguments.PushBack(c.s0);
+        arguments.PushBack(c.n);
+        EXPECT_TRUE(m.context.ExecuteFunction("sum", &arguments, &result));
+        EXPECT_EQ(KorvuDescribe(result), KorvuDescribe(stepped));
+        EXPECT_EQ(log.Messages(), steppedErrors);
+        m.context.SetStepBudget(steps - 1);
+        EXPECT_FALSE(m.context.ExecuteFunction("sum", &arguments, &result));
+        m.context.SetStepBudget(0);
+        EXPECT_EQ(stack.count, c.below);
+        stack.PopTo(0);
+    }
+}

@@ -7,7 +7,47 @@
 #include <vector>
 
 #include "gfx/korvu/korvu_context.h"
+#include "gfx/korvu/korvu_stack.h"
 #include "tests/gfx/korvu/korvu_assembler.h"
+
+// Calls the script function at offset by stepping one instruction at a time, entered as a CALL
+// enters it, and takes its result as ExecuteFunction does (UNDEFINED when the function left
+// the stack at the wrong height). steps receives the instructions taken, -1 when maxSteps ran
+// out first (the call is then abandoned).
+inline KorvuVar KorvuCallByStepping(KorvuContext& context, uint32_t offset,
+                                    const std::vector<KorvuVar>& arguments, int64_t maxSteps,
+                                    int64_t* steps) {
+    KorvuStack& stack = context.GetStack();
+    KorvuEnvStack& calls = context.GetCallStack();
+    const int32_t height = stack.count;
+    const int32_t depth = calls.count;
+    stack.Push(KorvuVar());
+    for (const KorvuVar& argument : arguments) {
+        stack.Push(argument);
+    }
+    calls.Push({context.GetIp(), stack.frameBase});
+    stack.frameBase = height;
+    context.SetIp(offset);
+    *steps = 0;
+    while (calls.count > depth && *steps < maxSteps) {
+        context.Step();
+        ++*steps;
+    }
+    KorvuVar result;
+    if (calls.count > depth) {
+        *steps = -1;
+        context.SetIp(calls.frames[depth].returnIp);
+        stack.frameBase = calls.frames[depth].savedFrameBase;
+        calls.count = depth;
+    } else {
+        stack.PopTo(height + 1);
+        if (stack.count == height + 1) {
+            result = stack.values[height];
+        }
+    }
+    stack.PopTo(height);
+    return result;
+}
 
 struct KorvuMachine {
     KorvuContext context;
