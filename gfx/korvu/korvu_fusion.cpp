@@ -13,11 +13,20 @@ bool IsCompare(uint8_t op) {
     return op >= static_cast<uint8_t>(KorvuOp::Eq) && op <= static_cast<uint8_t>(KorvuOp::Gt);
 }
 
-bool IsConditionalJump(uint8_t op) {
-    return op == static_cast<uint8_t>(KorvuOp::JumpIfTrue) ||
-           op == static_cast<uint8_t>(KorvuOp::JumpIfFalse) ||
-           op == static_cast<uint8_t>(KorvuOp::JumpRelIfTrue) ||
-           op == static_cast<uint8_t>(KorvuOp::JumpRelIfFalse);
+// 0 .. 3 for JUMP_IF_TRUE, JUMP_IF_FALSE, JUMP_REL_IF_TRUE, JUMP_REL_IF_FALSE; else -1.
+int32_t ConditionalJump(uint8_t op) {
+    switch (static_cast<KorvuOp>(op)) {
+        case KorvuOp::JumpIfTrue:
+            return 0;
+        case KorvuOp::JumpIfFalse:
+            return 1;
+        case KorvuOp::JumpRelIfTrue:
+            return 2;
+        case KorvuOp::JumpRelIfFalse:
+            return 3;
+        default:
+            return -1;
+    }
 }
 
 uint8_t Code(KorvuFused fused) {
@@ -51,10 +60,12 @@ uint8_t MatchPushLocal(const std::vector<uint8_t>& code, size_t at) {
     }
     const uint8_t op = code[third];
     if (IsCompare(op)) {
-        if (kind != 2 && third + 1 < code.size() && IsConditionalJump(code[third + 1])) {
-            return Code(kind == 0 ? KorvuFused::CompareJumpLocal : KorvuFused::CompareJumpGlobal);
+        const int32_t jump = third + 1 < code.size() ? ConditionalJump(code[third + 1]) : -1;
+        if (kind == 2 || jump < 0) {
+            return 0;
         }
-        return 0;
+        return static_cast<uint8_t>(
+            Code(kind == 0 ? KorvuFused::CompareJumpLocal : KorvuFused::CompareJumpGlobal) + jump);
     }
     int32_t arithmetic;
     switch (static_cast<KorvuOp>(op)) {
@@ -90,10 +101,10 @@ std::vector<uint8_t> KorvuFuse(const std::vector<uint8_t>& code) {
         } else if (code[at] == static_cast<uint8_t>(KorvuOp::IncLocal) &&
                    Is(code, at + 2, KorvuOp::PushLocal)) {
             const uint8_t next = MatchPushLocal(code, at + 2);
-            if (next == Code(KorvuFused::CompareJumpLocal)) {
-                super = Code(KorvuFused::IncCompareJumpLocal);
-            } else if (next == Code(KorvuFused::CompareJumpGlobal)) {
-                super = Code(KorvuFused::IncCompareJumpGlobal);
+            if (next >= Code(KorvuFused::CompareJumpLocal) &&
+                next < Code(KorvuFused::IncCompareJumpLocal)) {
+                super = static_cast<uint8_t>(next - Code(KorvuFused::CompareJumpLocal) +
+                                             Code(KorvuFused::IncCompareJumpLocal));
             }
         }
         if (super != 0) {

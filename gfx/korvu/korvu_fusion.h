@@ -31,18 +31,19 @@ enum class KorvuFused : uint8_t {
     PushSubGlobal,
     PushMulLocal,
     PushMulGlobal,
-    // PUSH_LOCAL a; PUSH_LOCAL b | PUSH_GLOBAL g; EQ .. GT; JUMP_IF_* | JUMP_REL_IF_*
+    // PUSH_LOCAL a; PUSH_LOCAL b | PUSH_GLOBAL g; EQ .. GT; then JUMP_IF_TRUE, JUMP_IF_FALSE,
+    // JUMP_REL_IF_TRUE or JUMP_REL_IF_FALSE
     CompareJumpLocal,
-    CompareJumpGlobal,
-    // INC_LOCAL i, then one of the two above
-    IncCompareJumpLocal,
-    IncCompareJumpGlobal,
-    // PUSH_LOCAL i; GET_ELEMENT t  (push t[i])
-    PushElement,
+    CompareJumpGlobal = CompareJumpLocal + 4,
+    // INC_LOCAL i, then one of the eight above
+    IncCompareJumpLocal = CompareJumpGlobal + 4,
+    IncCompareJumpGlobal = IncCompareJumpLocal + 4,
+    PushElement = IncCompareJumpGlobal + 4,
+    // PUSH_LOCAL i; GET_ELEMENT t  (push t[i]): PushElement above
     // PUSH_LOCAL v; PUSH_LOCAL i; SET_ELEMENT t  (t[i] := v)
     StoreElement,
 };
-constexpr int32_t kKorvuFusedCount = 21;
+constexpr int32_t kKorvuFusedCount = 33;
 
 // The code as the interpreter runs it: code with the first byte of each sequence replaced.
 // The code must have passed the verifier.

@@ -16,12 +16,14 @@
 namespace {
 
 // Grows the stack for one more value, handing the stack the count and frame base that the
-// interpreter holds, and taking back where the values now are.
-inline bool Grow(KorvuStack* stack, KorvuVar** values, int32_t count, int32_t base) {
+// interpreter holds, and taking back where the values now are and how many fit.
+inline bool Grow(KorvuStack* stack, KorvuVar** values, int32_t* capacity, int32_t count,
+                 int32_t base) {
     stack->count = count;
     stack->frameBase = base;
     const bool grown = stack->Grow();
     *values = stack->values;
+    *capacity = stack->capacity;
     return grown;
 }
 
@@ -263,8 +265,14 @@ KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t b
         &&fused_set_mul_local, &&fused_set_mul_global, &&fused_set_mul_element,
         &&fused_push_add_local, &&fused_push_add_global, &&fused_push_sub_local,
         &&fused_push_sub_global, &&fused_push_mul_local, &&fused_push_mul_global,
-        &&fused_compare_jump_local, &&fused_compare_jump_global,
-        &&fused_inc_compare_jump_local, &&fused_inc_compare_jump_global,
+        &&fused_compare_local_true, &&fused_compare_local_false,
+        &&fused_compare_local_rel_true, &&fused_compare_local_rel_false,
+        &&fused_compare_global_true, &&fused_compare_global_false,
+        &&fused_compare_global_rel_true, &&fused_compare_global_rel_false,
+        &&fused_inc_compare_local_true, &&fused_inc_compare_local_false,
+        &&fused_inc_compare_local_rel_true, &&fused_inc_compare_local_rel_false,
+        &&fused_inc_compare_global_true, &&fused_inc_compare_global_false,
+        &&fused_inc_compare_global_rel_true, &&fused_inc_compare_global_rel_false,
         &&fused_push_element, &&fused_store_element,
     };
     static_assert(sizeof kHandlers / sizeof kHandlers[0] == kKorvuOpCount + 1 + kKorvuFusedCount,
@@ -276,15 +284,17 @@ KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t b
     const uint8_t* operands = nullptr;
     int32_t op = -1;
     Stop stop = Stop::Budget;
-    // The stack's count, frame base and values live in registers while handlers run inline,
+    // The stack's count, frame base, capacity and values live in registers while handlers run,
     // and go back to the stack before anything else may look at it.
     KorvuVar* values = st->values;
     int32_t count = st->count;
     int32_t base = st->frameBase;
+    int32_t capacity = st->capacity;
     ++running_;
 
 #define KORVU_SAVE() (st->count = count, st->frameBase = base)
-#define KORVU_LOAD() (values = st->values, count = st->count, base = st->frameBase)
+#define KORVU_LOAD() \
+    (values = st->values, count = st->count, base = st->frameBase, capacity = st->capacity)
 // A call that may read or change the stack.
 #define KORVU_OUTSIDE(call) \
     do {                    \
@@ -312,7 +322,7 @@ KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t b
     ip += 1u + kKorvuOperandLength[static_cast<int32_t>(KorvuOp::o)]
 
 // Room for one more value on the stack.
-#define KORVU_ROOM() (count < st->capacity || Grow(st, &values, count, base))
+#define KORVU_ROOM() (count < capacity || Grow(st, &values, &capacity, count, base))
 
 // Drops the top value of a frame known to hold one.
 #define KORVU_DROP()                           \
@@ -793,7 +803,7 @@ op_dec_element:
         const int32_t a = base + code[ip + 1];                                                \
         second(3);                                                                            \
         const int32_t c = base + code[ip + 2 + (bytes) + 2];                                  \
-        if (budget >= 2 + (steps) && count + 2 <= st->capacity && a < count && secondOk &&    \
+        if (budget >= 2 + (steps) && count + 2 <= capacity && a < count && secondOk &&    \
             c < count) {                                                                      \
             const KorvuVar& x = values[a];                                                    \
             KorvuVar& dest = values[c];                                                       \
@@ -815,7 +825,7 @@ op_dec_element:
     label : {                                                                            \
         const int32_t a = base + code[ip + 1];                                           \
         second(3);                                                                       \
-        if (budget >= 2 && count + 2 <= st->capacity && a < count && secondOk) {         \
+        if (budget >= 2 && count + 2 <= capacity && a < count && secondOk) {         \
             const KorvuVar& x = values[a];                                               \
             if (x.tag == KorvuType::Int && y.tag == KorvuType::Int) {                    \
                 const int32_t result = kernel(x.payload.i, y.payload.i);                 \
@@ -831,17 +841,14 @@ op_dec_element:
         KORVU_UNFUSED(PushLocal, op_push_local);                                         \
     }
 
-// The jump of a fused comparison, whose compare opcode stands at `compare`.
-#define KORVU_COMPARE_AND_JUMP(compare)                                                     \
+// The jump of a fused comparison whose compare opcode stands at `compare`: taken when the
+// result is `sense`, to an absolute target or by a relative offset.
+#define KORVU_COMPARE_AND_JUMP(compare, sense, absolute)                                    \
     do {                                                                                    \
-        const uint8_t jump = code[(compare) + 1];                                           \
         const int32_t mask = kCompareMasks[code[compare] - static_cast<uint8_t>(KorvuOp::Eq)]; \
         const bool truth = (IntCompareBits(x.payload.i, y.payload.i) & mask) != 0;          \
-        const bool onTrue = jump == static_cast<uint8_t>(KorvuOp::JumpIfTrue) ||           \
-                            jump == static_cast<uint8_t>(KorvuOp::JumpRelIfTrue);          \
-        const bool absolute = jump <= static_cast<uint8_t>(KorvuOp::JumpIfFalse);           \
-        const uint32_t next = (compare) + 2u + (absolute ? 4u : 2u);                        \
-        if (truth != onTrue) {                                                              \
+        const uint32_t next = (compare) + ((absolute) ? 6u : 4u);                           \
+        if (truth != (sense)) {                                                             \
             ip = next;                                                                      \
         } else if (absolute) {                                                              \
             ip = KorvuRead32(code + (compare) + 2);                                         \
@@ -849,18 +856,18 @@ op_dec_element:
             ip = static_cast<uint32_t>(static_cast<int64_t>(next) +                         \
                                        KorvuRelativeOffset(code + (compare) + 2));          \
         }                                                                                   \
-        op = jump;                                                                          \
+        op = code[(compare) + 1];                                                           \
     } while (0)
 
 // PUSH_LOCAL a; <second>; EQ .. GT; a conditional jump.
-#define KORVU_FUSED_COMPARE_JUMP(label, second, bytes)                                \
+#define KORVU_FUSED_COMPARE_JUMP(label, second, bytes, sense, absolute)               \
     label : {                                                                         \
         const int32_t a = base + code[ip + 1];                                        \
         second(3);                                                                    \
-        if (budget >= 3 && count + 2 <= st->capacity && a < count && secondOk) {      \
+        if (budget >= 3 && count + 2 <= capacity && a < count && secondOk) {      \
             const KorvuVar& x = values[a];                                            \
             if (x.tag == KorvuType::Int && y.tag == KorvuType::Int) {                 \
-                KORVU_COMPARE_AND_JUMP(ip + 2u + (bytes));                            \
+                KORVU_COMPARE_AND_JUMP(ip + 2u + (bytes), sense, absolute);           \
                 budget -= 3;                                                          \
                 KORVU_NEXT();                                                         \
             }                                                                         \
@@ -869,25 +876,32 @@ op_dec_element:
     }
 
 // INC_LOCAL i; then the comparison and jump above: the step and test of a counted loop.
-#define KORVU_FUSED_INC_COMPARE_JUMP(label, second, bytes)                                \
+#define KORVU_FUSED_INC_COMPARE_JUMP(label, second, bytes, sense, absolute)               \
     label : {                                                                             \
         const int32_t counter = base + code[ip + 1];                                      \
         const int32_t a = base + code[ip + 3];                                            \
         second(5);                                                                        \
-        if (budget >= 4 && count + 2 <= st->capacity && counter < count && a < count &&   \
+        if (budget >= 4 && count + 2 <= capacity && counter < count && a < count &&   \
             secondOk) {                                                                   \
             KorvuVar& step = values[counter];                                             \
             const KorvuVar& x = values[a];                                                \
             if (step.tag == KorvuType::Int && x.tag == KorvuType::Int &&                  \
                 y.tag == KorvuType::Int) {                                                \
                 step.payload.i = KorvuWrapAdd(step.payload.i, 1);                         \
-                KORVU_COMPARE_AND_JUMP(ip + 4u + (bytes));                                \
+                KORVU_COMPARE_AND_JUMP(ip + 4u + (bytes), sense, absolute);               \
                 budget -= 4;                                                              \
                 KORVU_NEXT();                                                             \
             }                                                                             \
         }                                                                                 \
         KORVU_UNFUSED(IncLocal, op_inc_local);                                            \
     }
+
+// The four jumps of a compare-and-jump family.
+#define KORVU_FUSED_JUMPS(family, prefix, second, bytes)              \
+    family(prefix##_true, second, bytes, true, true)                  \
+    family(prefix##_false, second, bytes, false, true)                \
+    family(prefix##_rel_true, second, bytes, true, false)             \
+    family(prefix##_rel_false, second, bytes, false, false)
 
     KORVU_FUSED_SET(fused_set_add_local, KORVU_SECOND_LOCAL, 2, 1, KorvuWrapAdd)
     KORVU_FUSED_SET(fused_set_add_global, KORVU_SECOND_GLOBAL, 3, 1, KorvuWrapAdd)
@@ -904,16 +918,17 @@ op_dec_element:
     KORVU_FUSED_PUSH(fused_push_sub_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapSub, Sub)
     KORVU_FUSED_PUSH(fused_push_mul_local, KORVU_SECOND_LOCAL, 2, KorvuWrapMul, Mul)
     KORVU_FUSED_PUSH(fused_push_mul_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapMul, Mul)
-    KORVU_FUSED_COMPARE_JUMP(fused_compare_jump_local, KORVU_SECOND_LOCAL, 2)
-    KORVU_FUSED_COMPARE_JUMP(fused_compare_jump_global, KORVU_SECOND_GLOBAL, 3)
-    KORVU_FUSED_INC_COMPARE_JUMP(fused_inc_compare_jump_local, KORVU_SECOND_LOCAL, 2)
-    KORVU_FUSED_INC_COMPARE_JUMP(fused_inc_compare_jump_global, KORVU_SECOND_GLOBAL, 3)
+    KORVU_FUSED_JUMPS(KORVU_FUSED_COMPARE_JUMP, fused_compare_local, KORVU_SECOND_LOCAL, 2)
+    KORVU_FUSED_JUMPS(KORVU_FUSED_COMPARE_JUMP, fused_compare_global, KORVU_SECOND_GLOBAL, 3)
+    KORVU_FUSED_JUMPS(KORVU_FUSED_INC_COMPARE_JUMP, fused_inc_compare_local, KORVU_SECOND_LOCAL, 2)
+    KORVU_FUSED_JUMPS(KORVU_FUSED_INC_COMPARE_JUMP, fused_inc_compare_global, KORVU_SECOND_GLOBAL,
+                      3)
 
 // push t[i]: PUSH_LOCAL i; GET_ELEMENT t.
 fused_push_element : {
     const KorvuVar* element = PlainElement(values, count, base + code[ip + 1],
                                            base + static_cast<int32_t>(KorvuRead16(code + ip + 3)));
-    if (budget >= 1 && count + 1 <= st->capacity && element != nullptr) {
+    if (budget >= 1 && count + 1 <= capacity && element != nullptr) {
         values[count++].CopyPlain(*element);
         ip += 5;
         budget -= 1;
@@ -928,7 +943,7 @@ fused_store_element : {
     const int32_t v = base + code[ip + 1];
     const int32_t i = base + code[ip + 3];
     const int32_t t = base + static_cast<int32_t>(KorvuRead16(code + ip + 5));
-    if (budget >= 2 && count + 2 <= st->capacity && v < count && i < count && t < count) {
+    if (budget >= 2 && count + 2 <= capacity && v < count && i < count && t < count) {
         const KorvuVar& value = values[v];
         const KorvuVar& index = values[i];
         KorvuVar& array = values[t];
@@ -981,4 +996,5 @@ done:
 #undef KORVU_SECOND_ELEMENT
 #undef KORVU_COMPARE_AND_JUMP
 #undef KORVU_FUSED_INC_COMPARE_JUMP
+#undef KORVU_FUSED_JUMPS
 }
