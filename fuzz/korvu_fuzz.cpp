@@ -171,8 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gContext = &twin;
         gErrors = 0;
         int64_t steps = 0;
-        const KorvuVar stepped = KorvuCallByStepping(twin, entry.codeOffset, list, kStepBudget,
-                                                     &steps);
+        const KorvuVar stepped =
+            KorvuCallByStepping(twin, entry.codeOffset, list, kStepBudget, &steps);
         Check(steps >= 0 && steps <= kStepBudget);
         Check(gErrors == errors);
         Check(KorvuDescribe(stepped) == KorvuDescribe(result));

@@ -120,8 +120,8 @@ private:
     std::vector<std::unique_ptr<KorvuTask>> newTasks_;
     int32_t currentTask_ = -1;
     int64_t stepBudget_ = 0;
-    int64_t budgetLeft_ = 0;  // of the run in progress, kept while a native function runs
-    bool stepping_ = false;   // in Step: its one-instruction budget is not shared
+    int64_t budgetLeft_ = 0;   // of the run in progress, kept while a native function runs
+    bool stepping_ = false;    // in Step: its one-instruction budget is not shared
     int32_t running_ = 0;      // Run calls in progress
     int32_t hostNesting_ = 0;  // ExecuteFunction calls in progress
     bool runningTasks_ = false;

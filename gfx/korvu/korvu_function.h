@@ -22,8 +22,7 @@ struct KorvuFunctionEntry {
     void* userData = nullptr;
 
     // A script function at codeOffset. Names longer than 127 bytes are cut.
-    static KorvuFunctionEntry Script(const char* name, uint8_t parameterCount,
-                                     uint32_t codeOffset);
+    static KorvuFunctionEntry Script(const char* name, uint8_t parameterCount, uint32_t codeOffset);
     // An imported function provided by callback (null: imported but missing).
     static KorvuFunctionEntry Native(const char* name, uint8_t parameterCount,
                                      KorvuNativeFunction callback, void* userData);

@@ -45,20 +45,21 @@ inline bool PopTruth(KorvuStack* stack, KorvuVar* values, int32_t* count, int32_
 
 // The bits of KorvuVar::Compare for two integers.
 inline int32_t IntCompareBits(int32_t x, int32_t y) {
-    return x < y ? kKorvuLess | kKorvuNotEqual : (x > y ? kKorvuGreater | kKorvuNotEqual : kKorvuEqual);
+    return x < y ? kKorvuLess | kKorvuNotEqual
+                 : (x > y ? kKorvuGreater | kKorvuNotEqual : kKorvuEqual);
 }
 
 // The bits each comparison opcode (EQ .. GT) asks for.
-constexpr int32_t kCompareMasks[] = {kKorvuEqual, kKorvuNotEqual, kKorvuEqual | kKorvuLess,
-                                     kKorvuEqual | kKorvuGreater, kKorvuLess, kKorvuGreater};
+constexpr int32_t kCompareMasks[] = {
+    kKorvuEqual, kKorvuNotEqual, kKorvuEqual | kKorvuLess, kKorvuEqual | kKorvuGreater,
+    kKorvuLess,  kKorvuGreater};
 
 // Stands in for a second operand that is not there.
 const KorvuVar kNoValue;
 
 // Element t[i] of locals t and i (absolute slots) when every check of GET_ELEMENT passes on
 // the fast path: i an INT inside the array, t an ARRAY itself, the element plain. Else null.
-inline const KorvuVar* PlainElement(const KorvuVar* values, int32_t count, int32_t i,
-                                    int32_t t) {
+inline const KorvuVar* PlainElement(const KorvuVar* values, int32_t count, int32_t i, int32_t t) {
     if (i >= count || t >= count || values[i].tag != KorvuType::Int ||
         values[t].tag != KorvuType::Array) {
         return nullptr;
@@ -246,34 +247,90 @@ void KorvuContext::MakeArray(int32_t n) {
 KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t budget,
                                      int32_t* lastOpcode) {
     static void* const kHandlers[] = {
-        &&op_call,         &&op_ret,          &&op_push_local,       &&op_pop,
-        &&op_inc_local,    &&op_dec_local,    &&op_copy_local,       &&op_push_global,
-        &&op_push_undef,   &&op_eq,           &&op_ne,               &&op_le,
-        &&op_ge,           &&op_lt,           &&op_gt,               &&op_jump_if_true,
-        &&op_jump_if_false, &&op_jump,        &&op_jump_rel_if_true, &&op_jump_rel_if_false,
-        &&op_jump_rel,     &&op_pop_local,    &&op_add,              &&op_sub,
-        &&op_mul,          &&op_div,          &&op_mod,              &&op_to_string,
-        &&op_to_int,       &&op_to_float,     &&op_nop,              &&op_ref_local,
-        &&op_ref_element,  &&op_set_global,   &&op_pop_global,       &&op_start_task,
-        &&op_end_task,     &&op_wait,         &&op_and,              &&op_or,
-        &&op_not,          &&op_make_array,   &&op_get_element,      &&op_set_element,
-        &&op_inc_element,  &&op_dec_element,  &&op_sizeof,           &&op_negate,
-        &&op_nop4,         &&end_of_code,
+        &&op_call,
+        &&op_ret,
+        &&op_push_local,
+        &&op_pop,
+        &&op_inc_local,
+        &&op_dec_local,
+        &&op_copy_local,
+        &&op_push_global,
+        &&op_push_undef,
+        &&op_eq,
+        &&op_ne,
+        &&op_le,
+        &&op_ge,
+        &&op_lt,
+        &&op_gt,
+        &&op_jump_if_true,
+        &&op_jump_if_false,
+        &&op_jump,
+        &&op_jump_rel_if_true,
+        &&op_jump_rel_if_false,
+        &&op_jump_rel,
+        &&op_pop_local,
+        &&op_add,
+        &&op_sub,
+        &&op_mul,
+        &&op_div,
+        &&op_mod,
+        &&op_to_string,
+        &&op_to_int,
+        &&op_to_float,
+        &&op_nop,
+        &&op_ref_local,
+        &&op_ref_element,
+        &&op_set_global,
+        &&op_pop_global,
+        &&op_start_task,
+        &&op_end_task,
+        &&op_wait,
+        &&op_and,
+        &&op_or,
+        &&op_not,
+        &&op_make_array,
+        &&op_get_element,
+        &&op_set_element,
+        &&op_inc_element,
+        &&op_dec_element,
+        &&op_sizeof,
+        &&op_negate,
+        &&op_nop4,
+        &&end_of_code,
         // Superinstructions, in the order of KorvuFused.
-        &&fused_set_add_local, &&fused_set_add_global, &&fused_set_add_element,
-        &&fused_set_sub_local, &&fused_set_sub_global, &&fused_set_sub_element,
-        &&fused_set_mul_local, &&fused_set_mul_global, &&fused_set_mul_element,
-        &&fused_push_add_local, &&fused_push_add_global, &&fused_push_sub_local,
-        &&fused_push_sub_global, &&fused_push_mul_local, &&fused_push_mul_global,
-        &&fused_compare_local_true, &&fused_compare_local_false,
-        &&fused_compare_local_rel_true, &&fused_compare_local_rel_false,
-        &&fused_compare_global_true, &&fused_compare_global_false,
-        &&fused_compare_global_rel_true, &&fused_compare_global_rel_false,
-        &&fused_inc_compare_local_true, &&fused_inc_compare_local_false,
-        &&fused_inc_compare_local_rel_true, &&fused_inc_compare_local_rel_false,
-        &&fused_inc_compare_global_true, &&fused_inc_compare_global_false,
-        &&fused_inc_compare_global_rel_true, &&fused_inc_compare_global_rel_false,
-        &&fused_push_element, &&fused_store_element,
+        &&fused_set_add_local,
+        &&fused_set_add_global,
+        &&fused_set_add_element,
+        &&fused_set_sub_local,
+        &&fused_set_sub_global,
+        &&fused_set_sub_element,
+        &&fused_set_mul_local,
+        &&fused_set_mul_global,
+        &&fused_set_mul_element,
+        &&fused_push_add_local,
+        &&fused_push_add_global,
+        &&fused_push_sub_local,
+        &&fused_push_sub_global,
+        &&fused_push_mul_local,
+        &&fused_push_mul_global,
+        &&fused_compare_local_true,
+        &&fused_compare_local_false,
+        &&fused_compare_local_rel_true,
+        &&fused_compare_local_rel_false,
+        &&fused_compare_global_true,
+        &&fused_compare_global_false,
+        &&fused_compare_global_rel_true,
+        &&fused_compare_global_rel_false,
+        &&fused_inc_compare_local_true,
+        &&fused_inc_compare_local_false,
+        &&fused_inc_compare_local_rel_true,
+        &&fused_inc_compare_local_rel_false,
+        &&fused_inc_compare_global_true,
+        &&fused_inc_compare_global_false,
+        &&fused_inc_compare_global_rel_true,
+        &&fused_inc_compare_global_rel_false,
+        &&fused_push_element,
+        &&fused_store_element,
     };
     static_assert(sizeof kHandlers / sizeof kHandlers[0] == kKorvuOpCount + 1 + kKorvuFusedCount,
                   "a handler for every opcode, the end marker and every superinstruction");
@@ -305,70 +362,70 @@ KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t b
 
 // Fetches the opcode at ip and jumps to its handler. Verified code keeps ip on instruction
 // starts; the byte after the code is the end marker, so running off the end is caught there.
-#define KORVU_NEXT()                 \
-    do {                             \
-        if (--budget < 0) {          \
-            budget = 0;              \
-            stop = Stop::Budget;     \
-            goto done;               \
-        }                            \
-        op = code[ip];               \
-        goto* kHandlers[op];         \
+#define KORVU_NEXT()             \
+    do {                         \
+        if (--budget < 0) {      \
+            budget = 0;          \
+            stop = Stop::Budget; \
+            goto done;           \
+        }                        \
+        op = code[ip];           \
+        goto* kHandlers[op];     \
     } while (0)
 
 // A handler's first step: its operands, and ip past them (each handler knows its length).
-#define KORVU_ENTER(o)                 \
-    operands = code + ip + 1;          \
+#define KORVU_ENTER(o)        \
+    operands = code + ip + 1; \
     ip += 1u + kKorvuOperandLength[static_cast<int32_t>(KorvuOp::o)]
 
 // Room for one more value on the stack.
 #define KORVU_ROOM() (count < capacity || Grow(st, &values, &capacity, count, base))
 
 // Drops the top value of a frame known to hold one.
-#define KORVU_DROP()                           \
-    do {                                       \
-        KorvuVar& dropped = values[--count];   \
-        if (!dropped.IsPlain()) {              \
-            dropped.Reset();                   \
-        }                                      \
+#define KORVU_DROP()                         \
+    do {                                     \
+        KorvuVar& dropped = values[--count]; \
+        if (!dropped.IsPlain()) {            \
+            dropped.Reset();                 \
+        }                                    \
     } while (0)
 
 // INT with INT inline; anything else through the general form.
-#define KORVU_INT_BINARY(o, expr)                                      \
-    do {                                                               \
-        KORVU_ENTER(o);                                                \
-        if (count - base >= 2) {                                       \
-            KorvuVar& a = values[count - 2];                           \
-            const KorvuVar& b = values[count - 1];                     \
-            if (a.tag == KorvuType::Int && b.tag == KorvuType::Int) {  \
-                const int32_t x = a.payload.i;                         \
-                const int32_t y = b.payload.i;                         \
-                a.payload.i = (expr);                                  \
-                --count;                                               \
-                KORVU_NEXT();                                          \
-            }                                                          \
-        }                                                              \
-        KORVU_OUTSIDE(BinaryOp(static_cast<uint8_t>(op)));             \
-        KORVU_NEXT();                                                  \
+#define KORVU_INT_BINARY(o, expr)                                     \
+    do {                                                              \
+        KORVU_ENTER(o);                                               \
+        if (count - base >= 2) {                                      \
+            KorvuVar& a = values[count - 2];                          \
+            const KorvuVar& b = values[count - 1];                    \
+            if (a.tag == KorvuType::Int && b.tag == KorvuType::Int) { \
+                const int32_t x = a.payload.i;                        \
+                const int32_t y = b.payload.i;                        \
+                a.payload.i = (expr);                                 \
+                --count;                                              \
+                KORVU_NEXT();                                         \
+            }                                                         \
+        }                                                             \
+        KORVU_OUTSIDE(BinaryOp(static_cast<uint8_t>(op)));            \
+        KORVU_NEXT();                                                 \
     } while (0)
 
 // An integer division or remainder: by 0 it takes the general form (UNDEFINED).
-#define KORVU_INT_DIVISION(o, expr)                                                          \
-    do {                                                                                     \
-        KORVU_ENTER(o);                                                                      \
-        if (count - base >= 2) {                                                             \
-            KorvuVar& a = values[count - 2];                                                 \
-            const KorvuVar& b = values[count - 1];                                           \
-            if (a.tag == KorvuType::Int && b.tag == KorvuType::Int && b.payload.i != 0) {    \
-                const int32_t x = a.payload.i;                                               \
-                const int32_t y = b.payload.i;                                               \
-                a.payload.i = (expr);                                                        \
-                --count;                                                                     \
-                KORVU_NEXT();                                                                \
-            }                                                                                \
-        }                                                                                    \
-        KORVU_OUTSIDE(BinaryOp(static_cast<uint8_t>(op)));                                   \
-        KORVU_NEXT();                                                                        \
+#define KORVU_INT_DIVISION(o, expr)                                                       \
+    do {                                                                                  \
+        KORVU_ENTER(o);                                                                   \
+        if (count - base >= 2) {                                                          \
+            KorvuVar& a = values[count - 2];                                              \
+            const KorvuVar& b = values[count - 1];                                        \
+            if (a.tag == KorvuType::Int && b.tag == KorvuType::Int && b.payload.i != 0) { \
+                const int32_t x = a.payload.i;                                            \
+                const int32_t y = b.payload.i;                                            \
+                a.payload.i = (expr);                                                     \
+                --count;                                                                  \
+                KORVU_NEXT();                                                             \
+            }                                                                             \
+        }                                                                                 \
+        KORVU_OUTSIDE(BinaryOp(static_cast<uint8_t>(op)));                                \
+        KORVU_NEXT();                                                                     \
     } while (0)
 
     if (ip >= static_cast<uint32_t>(starts_.size())) {
@@ -775,133 +832,132 @@ op_dec_element:
 
 // Superinstructions. Each runs only when the sequence cannot fail, needs no stack growth and
 // fits in the budget; otherwise its first instruction runs on its own.
-#define KORVU_UNFUSED(first, label)               \
-    do {                                          \
+#define KORVU_UNFUSED(first, label)                \
+    do {                                           \
         op = static_cast<int32_t>(KorvuOp::first); \
-        goto label;                               \
+        goto label;                                \
     } while (0)
 
 // The second operand, its operand bytes at ip + o: local b, global g, or element t[i] (the
 // pair PUSH_LOCAL i; GET_ELEMENT t).
-#define KORVU_SECOND_LOCAL(o)                          \
-    const int32_t b = base + code[ip + (o)];           \
-    const bool secondOk = b < count;                   \
+#define KORVU_SECOND_LOCAL(o)                \
+    const int32_t b = base + code[ip + (o)]; \
+    const bool secondOk = b < count;         \
     const KorvuVar& y = secondOk ? values[b] : kNoValue
 #define KORVU_SECOND_GLOBAL(o)  \
     const bool secondOk = true; \
     const KorvuVar& y = globals_[KorvuRead16(code + ip + (o))]
-#define KORVU_SECOND_ELEMENT(o)                                                          \
-    const KorvuVar* element =                                                            \
-        PlainElement(values, count, base + code[ip + (o)],                               \
-                     base + static_cast<int32_t>(KorvuRead16(code + ip + (o) + 2)));     \
-    const bool secondOk = element != nullptr;                                            \
+#define KORVU_SECOND_ELEMENT(o)                                                      \
+    const KorvuVar* element =                                                        \
+        PlainElement(values, count, base + code[ip + (o)],                           \
+                     base + static_cast<int32_t>(KorvuRead16(code + ip + (o) + 2))); \
+    const bool secondOk = element != nullptr;                                        \
     const KorvuVar& y = secondOk ? *element : kNoValue
 
 // c := a op second: PUSH_LOCAL a; <second>; op; POP_LOCAL c.
-#define KORVU_FUSED_SET(label, second, bytes, steps, kernel)                                  \
-    label : {                                                                                 \
-        const int32_t a = base + code[ip + 1];                                                \
-        second(3);                                                                            \
-        const int32_t c = base + code[ip + 2 + (bytes) + 2];                                  \
-        if (budget >= 2 + (steps) && count + 2 <= capacity && a < count && secondOk &&    \
-            c < count) {                                                                      \
-            const KorvuVar& x = values[a];                                                    \
-            KorvuVar& dest = values[c];                                                       \
-            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int && dest.IsPlain()) {       \
-                const int32_t result = kernel(x.payload.i, y.payload.i);                      \
-                dest.tag = KorvuType::Int;                                                    \
-                dest.payload.i = result;                                                      \
-                ip += 2u + (bytes) + 3u;                                                      \
-                budget -= 2 + (steps);                                                        \
-                op = static_cast<int32_t>(KorvuOp::PopLocal);                                 \
-                KORVU_NEXT();                                                                 \
-            }                                                                                 \
-        }                                                                                     \
-        KORVU_UNFUSED(PushLocal, op_push_local);                                              \
+#define KORVU_FUSED_SET(label, second, bytes, steps, kernel)                            \
+    label : {                                                                           \
+        const int32_t a = base + code[ip + 1];                                          \
+        second(3);                                                                      \
+        const int32_t c = base + code[ip + 2 + (bytes) + 2];                            \
+        if (budget >= 2 + (steps) && count + 2 <= capacity && a < count && secondOk &&  \
+            c < count) {                                                                \
+            const KorvuVar& x = values[a];                                              \
+            KorvuVar& dest = values[c];                                                 \
+            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int && dest.IsPlain()) { \
+                const int32_t result = kernel(x.payload.i, y.payload.i);                \
+                dest.tag = KorvuType::Int;                                              \
+                dest.payload.i = result;                                                \
+                ip += 2u + (bytes) + 3u;                                                \
+                budget -= 2 + (steps);                                                  \
+                op = static_cast<int32_t>(KorvuOp::PopLocal);                           \
+                KORVU_NEXT();                                                           \
+            }                                                                           \
+        }                                                                               \
+        KORVU_UNFUSED(PushLocal, op_push_local);                                        \
     }
 
 // push a op second: PUSH_LOCAL a; <second>; op.
-#define KORVU_FUSED_PUSH(label, second, bytes, kernel, arithmetic)                       \
-    label : {                                                                            \
-        const int32_t a = base + code[ip + 1];                                           \
-        second(3);                                                                       \
-        if (budget >= 2 && count + 2 <= capacity && a < count && secondOk) {         \
-            const KorvuVar& x = values[a];                                               \
-            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int) {                    \
-                const int32_t result = kernel(x.payload.i, y.payload.i);                 \
-                KorvuVar& to = values[count++];                                          \
-                to.tag = KorvuType::Int;                                                 \
-                to.payload.i = result;                                                   \
-                ip += 2u + (bytes) + 1u;                                                 \
-                budget -= 2;                                                             \
-                op = static_cast<int32_t>(KorvuOp::arithmetic);                          \
-                KORVU_NEXT();                                                            \
-            }                                                                            \
-        }                                                                                \
-        KORVU_UNFUSED(PushLocal, op_push_local);                                         \
+#define KORVU_FUSED_PUSH(label, second, bytes, kernel, arithmetic)           \
+    label : {                                                                \
+        const int32_t a = base + code[ip + 1];                               \
+        second(3);                                                           \
+        if (budget >= 2 && count + 2 <= capacity && a < count && secondOk) { \
+            const KorvuVar& x = values[a];                                   \
+            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int) {        \
+                const int32_t result = kernel(x.payload.i, y.payload.i);     \
+                KorvuVar& to = values[count++];                              \
+                to.tag = KorvuType::Int;                                     \
+                to.payload.i = result;                                       \
+                ip += 2u + (bytes) + 1u;                                     \
+                budget -= 2;                                                 \
+                op = static_cast<int32_t>(KorvuOp::arithmetic);              \
+                KORVU_NEXT();                                                \
+            }                                                                \
+        }                                                                    \
+        KORVU_UNFUSED(PushLocal, op_push_local);                             \
     }
 
 // The jump of a fused comparison whose compare opcode stands at `compare`: taken when the
 // result is `sense`, to an absolute target or by a relative offset.
-#define KORVU_COMPARE_AND_JUMP(compare, sense, absolute)                                    \
-    do {                                                                                    \
+#define KORVU_COMPARE_AND_JUMP(compare, sense, absolute)                                       \
+    do {                                                                                       \
         const int32_t mask = kCompareMasks[code[compare] - static_cast<uint8_t>(KorvuOp::Eq)]; \
-        const bool truth = (IntCompareBits(x.payload.i, y.payload.i) & mask) != 0;          \
-        const uint32_t next = (compare) + ((absolute) ? 6u : 4u);                           \
-        if (truth != (sense)) {                                                             \
-            ip = next;                                                                      \
-        } else if (absolute) {                                                              \
-            ip = KorvuRead32(code + (compare) + 2);                                         \
-        } else {                                                                            \
-            ip = static_cast<uint32_t>(static_cast<int64_t>(next) +                         \
-                                       KorvuRelativeOffset(code + (compare) + 2));          \
-        }                                                                                   \
-        op = code[(compare) + 1];                                                           \
+        const bool truth = (IntCompareBits(x.payload.i, y.payload.i) & mask) != 0;             \
+        const uint32_t next = (compare) + ((absolute) ? 6u : 4u);                              \
+        if (truth != (sense)) {                                                                \
+            ip = next;                                                                         \
+        } else if (absolute) {                                                                 \
+            ip = KorvuRead32(code + (compare) + 2);                                            \
+        } else {                                                                               \
+            ip = static_cast<uint32_t>(static_cast<int64_t>(next) +                            \
+                                       KorvuRelativeOffset(code + (compare) + 2));             \
+        }                                                                                      \
+        op = code[(compare) + 1];                                                              \
     } while (0)
 
 // PUSH_LOCAL a; <second>; EQ .. GT; a conditional jump.
-#define KORVU_FUSED_COMPARE_JUMP(label, second, bytes, sense, absolute)               \
-    label : {                                                                         \
-        const int32_t a = base + code[ip + 1];                                        \
-        second(3);                                                                    \
-        if (budget >= 3 && count + 2 <= capacity && a < count && secondOk) {      \
-            const KorvuVar& x = values[a];                                            \
-            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int) {                 \
-                KORVU_COMPARE_AND_JUMP(ip + 2u + (bytes), sense, absolute);           \
-                budget -= 3;                                                          \
-                KORVU_NEXT();                                                         \
-            }                                                                         \
-        }                                                                             \
-        KORVU_UNFUSED(PushLocal, op_push_local);                                      \
+#define KORVU_FUSED_COMPARE_JUMP(label, second, bytes, sense, absolute)      \
+    label : {                                                                \
+        const int32_t a = base + code[ip + 1];                               \
+        second(3);                                                           \
+        if (budget >= 3 && count + 2 <= capacity && a < count && secondOk) { \
+            const KorvuVar& x = values[a];                                   \
+            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int) {        \
+                KORVU_COMPARE_AND_JUMP(ip + 2u + (bytes), sense, absolute);  \
+                budget -= 3;                                                 \
+                KORVU_NEXT();                                                \
+            }                                                                \
+        }                                                                    \
+        KORVU_UNFUSED(PushLocal, op_push_local);                             \
     }
 
 // INC_LOCAL i; then the comparison and jump above: the step and test of a counted loop.
-#define KORVU_FUSED_INC_COMPARE_JUMP(label, second, bytes, sense, absolute)               \
-    label : {                                                                             \
-        const int32_t counter = base + code[ip + 1];                                      \
-        const int32_t a = base + code[ip + 3];                                            \
-        second(5);                                                                        \
-        if (budget >= 4 && count + 2 <= capacity && counter < count && a < count &&   \
-            secondOk) {                                                                   \
-            KorvuVar& step = values[counter];                                             \
-            const KorvuVar& x = values[a];                                                \
-            if (step.tag == KorvuType::Int && x.tag == KorvuType::Int &&                  \
-                y.tag == KorvuType::Int) {                                                \
-                step.payload.i = KorvuWrapAdd(step.payload.i, 1);                         \
-                KORVU_COMPARE_AND_JUMP(ip + 4u + (bytes), sense, absolute);               \
-                budget -= 4;                                                              \
-                KORVU_NEXT();                                                             \
-            }                                                                             \
-        }                                                                                 \
-        KORVU_UNFUSED(IncLocal, op_inc_local);                                            \
+#define KORVU_FUSED_INC_COMPARE_JUMP(label, second, bytes, sense, absolute)                     \
+    label : {                                                                                   \
+        const int32_t counter = base + code[ip + 1];                                            \
+        const int32_t a = base + code[ip + 3];                                                  \
+        second(5);                                                                              \
+        if (budget >= 4 && count + 2 <= capacity && counter < count && a < count && secondOk) { \
+            KorvuVar& step = values[counter];                                                   \
+            const KorvuVar& x = values[a];                                                      \
+            if (step.tag == KorvuType::Int && x.tag == KorvuType::Int &&                        \
+                y.tag == KorvuType::Int) {                                                      \
+                step.payload.i = KorvuWrapAdd(step.payload.i, 1);                               \
+                KORVU_COMPARE_AND_JUMP(ip + 4u + (bytes), sense, absolute);                     \
+                budget -= 4;                                                                    \
+                KORVU_NEXT();                                                                   \
+            }                                                                                   \
+        }                                                                                       \
+        KORVU_UNFUSED(IncLocal, op_inc_local);                                                  \
     }
 
 // The four jumps of a compare-and-jump family.
-#define KORVU_FUSED_JUMPS(family, prefix, second, bytes)              \
-    family(prefix##_true, second, bytes, true, true)                  \
-    family(prefix##_false, second, bytes, false, true)                \
-    family(prefix##_rel_true, second, bytes, true, false)             \
-    family(prefix##_rel_false, second, bytes, false, false)
+#define KORVU_FUSED_JUMPS(family, prefix, second, bytes)          \
+    family(prefix##_true, second, bytes, true, true)              \
+        family(prefix##_false, second, bytes, false, true)        \
+            family(prefix##_rel_true, second, bytes, true, false) \
+                family(prefix##_rel_false, second, bytes, false, false)
 
     KORVU_FUSED_SET(fused_set_add_local, KORVU_SECOND_LOCAL, 2, 1, KorvuWrapAdd)
     KORVU_FUSED_SET(fused_set_add_global, KORVU_SECOND_GLOBAL, 3, 1, KorvuWrapAdd)

@@ -5,14 +5,14 @@
 
 // One opcode byte, then a fixed number of operand bytes; multi-byte operands are big-endian.
 enum class KorvuOp : uint8_t {
-    Call = 0,                 // function (2)
+    Call = 0,  // function (2)
     Ret = 1,
-    PushLocal = 2,            // local (1)
+    PushLocal = 2,  // local (1)
     Pop = 3,
-    IncLocal = 4,             // local (1)
-    DecLocal = 5,             // local (1)
-    CopyLocal = 6,            // dest (1), source (1)
-    PushGlobal = 7,           // global (2)
+    IncLocal = 4,    // local (1)
+    DecLocal = 5,    // local (1)
+    CopyLocal = 6,   // dest (1), source (1)
+    PushGlobal = 7,  // global (2)
     PushUndefined = 8,
     Eq = 9,
     Ne = 10,
@@ -20,13 +20,13 @@ enum class KorvuOp : uint8_t {
     Ge = 12,
     Lt = 13,
     Gt = 14,
-    JumpIfTrue = 15,          // absolute target (4)
-    JumpIfFalse = 16,         // absolute target (4)
-    Jump = 17,                // absolute target (4)
-    JumpRelIfTrue = 18,       // relative offset (2)
-    JumpRelIfFalse = 19,      // relative offset (2)
-    JumpRel = 20,             // relative offset (2)
-    PopLocal = 21,            // local (1)
+    JumpIfTrue = 15,      // absolute target (4)
+    JumpIfFalse = 16,     // absolute target (4)
+    Jump = 17,            // absolute target (4)
+    JumpRelIfTrue = 18,   // relative offset (2)
+    JumpRelIfFalse = 19,  // relative offset (2)
+    JumpRel = 20,         // relative offset (2)
+    PopLocal = 21,        // local (1)
     Add = 22,
     Sub = 23,
     Mul = 24,
@@ -46,14 +46,14 @@ enum class KorvuOp : uint8_t {
     And = 38,
     Or = 39,
     Not = 40,
-    MakeArray = 41,           // element count (2)
-    GetElement = 42,          // local (2)
-    SetElement = 43,          // local (2)
-    IncElement = 44,          // local (2)
-    DecElement = 45,          // local (2)
+    MakeArray = 41,   // element count (2)
+    GetElement = 42,  // local (2)
+    SetElement = 43,  // local (2)
+    IncElement = 44,  // local (2)
+    DecElement = 45,  // local (2)
     Sizeof = 46,
     Negate = 47,
-    Nop4 = 48,                // 4 skipped bytes
+    Nop4 = 48,  // 4 skipped bytes
 };
 constexpr int32_t kKorvuOpCount = 49;
 // Placed after the code a context runs, never in the code itself: reaching it means the code

@@ -13,7 +13,7 @@ public:
     int32_t count = 0;
     int32_t frameBase = 0;
     int32_t capacity = 0;
-    KorvuVar* values = nullptr;  // the slots from count on own nothing
+    KorvuVar* values = nullptr;     // the slots from count on own nothing
     KorvuAnchor* anchor = nullptr;  // made when the first REF designates a slot
 
     KorvuStack() = default;

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr const char* kUndefinedText = "#Undefined#";
-constexpr int32_t kMaxTextDepth = 32;  // arrays nested inside an array that is turned to text
+constexpr int32_t kMaxTextDepth = 32;   // arrays nested inside an array that is turned to text
 constexpr size_t kNumberTextSize = 64;  // bytes; "%f" of the largest float needs 47
 
 const char* const kTypeNames[kKorvuTypeCount] = {"INT", "FLOAT",       "STRING",   "ARRAY",
@@ -374,7 +374,7 @@ int32_t KorvuVar::Compare(const KorvuVar& other) const {
                 return kKorvuLess | kKorvuNotEqual;
             }
             return std::strcmp(a->payload.text, b->payload.text) == 0 ? kKorvuEqual
-                                                                        : kKorvuNotEqual;
+                                                                      : kKorvuNotEqual;
         case KorvuType::Undefined:
             return kKorvuEqual;
         default:
@@ -396,9 +396,8 @@ void KorvuVar::GetCopyOfType(KorvuType type, KorvuVar* out) const {
     }
     const int32_t from = static_cast<int32_t>(v->tag);
     const int32_t to = static_cast<int32_t>(type);
-    const Converter convert = from < kConverterTypes && to >= 0 && to < kConverterTypes
-                                  ? kConverters[from][to]
-                                  : nullptr;
+    const Converter convert =
+        from < kConverterTypes && to >= 0 && to < kConverterTypes ? kConverters[from][to] : nullptr;
     KorvuVar converted;
     if (convert != nullptr) {
         convert(*v, &converted);

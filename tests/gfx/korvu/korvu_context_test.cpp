@@ -169,7 +169,11 @@ TEST(KorvuCalls, ExecuteFunctionFindsByNameAndParameterCount) {
     m.Script("twice", 1, "twice");
     m.Native("twice", 2, Recorder::Record, &recorder);  // same name, other count
     KorvuAssembler a;
-    a.Label("twice").Op(Op::PushLocal, 1).Op(Op::PushLocal, 1).Op(Op::Add).Op(Op::PopLocal, 0)
+    a.Label("twice")
+        .Op(Op::PushLocal, 1)
+        .Op(Op::PushLocal, 1)
+        .Op(Op::Add)
+        .Op(Op::PopLocal, 0)
         .Op(Op::Ret);
     (void)one;
     ASSERT_TRUE(m.Load(a));
@@ -189,11 +193,11 @@ TEST(KorvuCalls, ExecuteFunctionFindsByNameAndParameterCount) {
 
     // Through KorvuCallFunction: the owner is kept for native functions to read.
     int owner = 0;
-    EXPECT_TRUE(KorvuCallFunction(&m.context, "twice", KArray({KInt(2)}).GetArray(), nullptr,
-                                  &owner));
+    EXPECT_TRUE(
+        KorvuCallFunction(&m.context, "twice", KArray({KInt(2)}).GetArray(), nullptr, &owner));
     EXPECT_EQ(m.context.GetOwner(), &owner);
-    EXPECT_TRUE(KorvuCallFunction(&m.context, "twice", KArray({KInt(2)}).GetArray(), nullptr,
-                                  nullptr));
+    EXPECT_TRUE(
+        KorvuCallFunction(&m.context, "twice", KArray({KInt(2)}).GetArray(), nullptr, nullptr));
     EXPECT_EQ(m.context.GetOwner(), &owner);
     EXPECT_FALSE(KorvuCallFunction(nullptr, "twice", nullptr, nullptr, nullptr));
     KorvuContext empty;
@@ -236,8 +240,7 @@ TEST(KorvuCalls, NativeFunctionsGetTheirArgumentsInOrderAndFillTheResultSlot) {
     EXPECT_EQ(log.Messages(), Strings{"Invalid external function address"});
     EXPECT_EQ(log.Labels(), Strings{"KIF_CALL"});
     log.Clear();
-    EXPECT_EQ(KorvuDescribe(Call(m.context, "missing", {KInt(1), KInt(2)}, &ok)),
-              "\"untouched\"");
+    EXPECT_EQ(KorvuDescribe(Call(m.context, "missing", {KInt(1), KInt(2)}, &ok)), "\"untouched\"");
     EXPECT_FALSE(ok);
     EXPECT_EQ(log.Messages(), Strings{"Invalid imported function address"});
     EXPECT_EQ(log.Labels(), Strings{"KorvuContext::ExecuteFunction"});
@@ -311,8 +314,7 @@ TEST(KorvuCalls, RecursionRunsFlatAndMeetsTheCallStackLimit) {
         .Op(Op::PopLocal, 0)
         .Label("depth.end")
         .Op(Op::Ret);
-    a.Label("forever").Op(Op::PushUndefined).Op(Op::Call, forever).Op(Op::PopLocal, 0).Op(
-        Op::Ret);
+    a.Label("forever").Op(Op::PushUndefined).Op(Op::Call, forever).Op(Op::PopLocal, 0).Op(Op::Ret);
     ASSERT_TRUE(m.Load(a));
 
     EXPECT_EQ(KorvuDescribe(Call(m.context, "fib", {KInt(20)})), "6765");
@@ -555,7 +557,8 @@ TEST(KorvuTasks, EndedTasksLeaveAndNewOnesWaitForTheNextStep) {
     m.context.RunTasks(33);  // 17 ms still to wait
     EXPECT_EQ(recorder.calls, (Strings{"\"b\"", "\"f1\"", "\"b\""}));
     m.context.RunTasks(33);
-    EXPECT_EQ(recorder.calls, (Strings{"\"b\"", "\"f1\"", "\"b\"", "\"b\"", "\"f2\"", "\"after\""}));
+    EXPECT_EQ(recorder.calls,
+              (Strings{"\"b\"", "\"f1\"", "\"b\"", "\"b\"", "\"f2\"", "\"after\""}));
     EXPECT_EQ(m.context.GetTaskCount(), 1);
 }
 
@@ -612,7 +615,7 @@ TEST(KorvuTasks, FaultyTasksEndOrYieldWithoutDisturbingTheContext) {
     EXPECT_EQ(log.Messages(), (Strings{"Stack is empty", "Step budget exhausted"}));
     EXPECT_EQ(m.context.GetTaskCount(), 1);
     EXPECT_EQ(recorder.calls.size(), 10u);  // 40 instructions of 4 per turn
-    m.context.RunTasks(33);  // the spinning task goes on where it stopped
+    m.context.RunTasks(33);                 // the spinning task goes on where it stopped
     EXPECT_EQ(recorder.calls.size(), 20u);
     EXPECT_EQ(&m.context.GetStack(), &own);
     EXPECT_EQ(KorvuDescribeFrame(own), Strings{"\"own\""});

@@ -67,8 +67,7 @@ struct KorvuMachine {
     }
     uint32_t Native(const char* name, uint8_t parameterCount, KorvuNativeFunction callback,
                     void* userData = nullptr) {
-        functions.push_back(
-            KorvuFunctionEntry::Native(name, parameterCount, callback, userData));
+        functions.push_back(KorvuFunctionEntry::Native(name, parameterCount, callback, userData));
         functionLabels.push_back("");
         return static_cast<uint32_t>(functions.size() - 1);
     }

@@ -36,13 +36,20 @@ TEST(KorvuStack, FailedChecksReportAndFallBackOnTheScratchValue) {
         Strings errors;
     };
     const Case cases[] = {
-        {"Item of an empty frame", {}, [](KorvuStack& s) -> KorvuVar& { return s.Item(0); },
+        {"Item of an empty frame",
+         {},
+         [](KorvuStack& s) -> KorvuVar& { return s.Item(0); },
          {"Stack is empty"}},
-        {"Item past the frame", {KInt(5)},
-         [](KorvuStack& s) -> KorvuVar& { return s.Item(1); }, {"Index is out of range"}},
-        {"TopItem of an empty frame", {},
-         [](KorvuStack& s) -> KorvuVar& { return s.TopItem(); }, {"Stack is empty"}},
-        {"TopItemMinusOne of one value", {KInt(5)},
+        {"Item past the frame",
+         {KInt(5)},
+         [](KorvuStack& s) -> KorvuVar& { return s.Item(1); },
+         {"Index is out of range"}},
+        {"TopItem of an empty frame",
+         {},
+         [](KorvuStack& s) -> KorvuVar& { return s.TopItem(); },
+         {"Stack is empty"}},
+        {"TopItemMinusOne of one value",
+         {KInt(5)},
          [](KorvuStack& s) -> KorvuVar& { return s.TopItemMinusOne(); },
          {"Stack is size is too small"}},
     };

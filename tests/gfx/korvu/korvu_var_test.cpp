@@ -86,11 +86,10 @@ TEST(KorvuVar, ConverterTableAndItsErrors) {
         {KFloat(-1e20f), KorvuType::Int, "-2147483648", false},
         {KText("x"), KorvuType::String, "\"x\"", false},
         {KUndef(), KorvuType::String, "\"#Undefined#\"", false},
-        {KArray({KInt(1), KFloat(2.5f), KText("x")}), KorvuType::String,
-         "\"[1, 2.500000, x]\"", false},
-        {KArray({}), KorvuType::String, "\"[]\"", false},
-        {KArray({KArray({KInt(1)}), KUndef()}), KorvuType::String, "\"[[1], #Undefined#]\"",
+        {KArray({KInt(1), KFloat(2.5f), KText("x")}), KorvuType::String, "\"[1, 2.500000, x]\"",
          false},
+        {KArray({}), KorvuType::String, "\"[]\"", false},
+        {KArray({KArray({KInt(1)}), KUndef()}), KorvuType::String, "\"[[1], #Undefined#]\"", false},
         {KText("12"), KorvuType::Int, "undef", true},
         {KText("1.5"), KorvuType::Float, "undef", true},
         {KArray({KInt(1)}), KorvuType::Int, "undef", true},
@@ -202,10 +201,9 @@ TEST(KorvuVar, Truth) {
     KorvuVar zeroRef;
     zeroRef.SetRef(KArray({KInt(0)}).GetArray()->GetAnchor(), 0);  // dangles at once: not followed
     const std::vector<std::pair<KorvuVar, bool>> cases = {
-        {KUndef(), false},      {KInt(0), false},         {KInt(-3), true},
-        {KFloat(0.0f), false},  {KFloat(-0.0f), false},   {KFloat(1e-30f), true},
-        {KText(""), true},      {KArray({}), true},       {target.Ref(), true},
-        {zeroRef, true},
+        {KUndef(), false},      {KInt(0), false},       {KInt(-3), true},  {KFloat(0.0f), false},
+        {KFloat(-0.0f), false}, {KFloat(1e-30f), true}, {KText(""), true}, {KArray({}), true},
+        {target.Ref(), true},   {zeroRef, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(KorvuDescribe(c.first));
@@ -313,8 +311,8 @@ TEST(KorvuVar, DeepNestingIsCopiedAndFreedWithoutRecursion) {
     // A copy larger than one array may hold is refused.
     ScopedLimits limits({/*maxArrayCount=*/100});
     KorvuErrorLog log;
-    KorvuVar wide = KArray({KArray(std::vector<KorvuVar>(60, KInt(1))),
-                            KArray(std::vector<KorvuVar>(60, KInt(2)))});
+    KorvuVar wide = KArray(
+        {KArray(std::vector<KorvuVar>(60, KInt(1))), KArray(std::vector<KorvuVar>(60, KInt(2)))});
     KorvuVar refused(wide);
     EXPECT_EQ(refused.tag, KorvuType::Undefined);
     EXPECT_EQ(log.Messages(), std::vector<std::string>{"Array is too large"});

@@ -48,8 +48,8 @@ TEST(GfAnimationScripts, ClipEventsCallFunctionsThroughTheContext) {
     ASSERT_TRUE(m.Load(a));
 
     // One second at 24 fps; events at half a second and at the end.
-    const auto clip = Parse(Lines({Header(1), LayerLine("a", "", 2), Key::At(0).Line(),
-                                   Key::At(24).Line()}));
+    const auto clip =
+        Parse(Lines({Header(1), LayerLine("a", "", 2), Key::At(0).Line(), Key::At(24).Line()}));
     ASSERT_NE(clip, nullptr);
     GfAnimation animation("a", clip.get(), GfPlayMode::Once);
     animation.GetEventNames().GetOrAdd(0.5f)->PushBack(GfString_c("onHalf"));
