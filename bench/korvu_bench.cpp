@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -78,28 +79,7 @@ struct KorvuPrograms {
             .To(Op::JumpIfTrue, "loop.body")
             .Op(Op::CopyLocal, 0, 2)
             .Op(Op::Ret);
-        // if (n < 2) return n; return fib(n - 1) + fib(n - 2)
-        a.Label("fib")
-            .Op(Op::PushLocal, 1)
-            .Op(Op::PushGlobal, two)
-            .Op(Op::Lt)
-            .To(Op::JumpIfFalse, "fib.recurse")
-            .Op(Op::CopyLocal, 0, 1)
-            .Op(Op::Ret);
-        a.Label("fib.recurse")
-            .Op(Op::PushUndefined)
-            .Op(Op::PushLocal, 1)
-            .Op(Op::PushGlobal, one)
-            .Op(Op::Sub)
-            .Op(Op::Call, fib)
-            .Op(Op::PushUndefined)
-            .Op(Op::PushLocal, 1)
-            .Op(Op::PushGlobal, two)
-            .Op(Op::Sub)
-            .Op(Op::Call, fib)
-            .Op(Op::Add)
-            .Op(Op::PopLocal, 0)
-            .Op(Op::Ret);
+        KorvuAssembleFib(a, "fib", fib, one, two);
         // t (2) = []; i (3) = 0; while (i < n) { t[i] = i; ++i; }
         // s (4) = 0; i = 0; while (i < n) { s = s + t[i]; ++i; } return s
         a.Label("array")
@@ -197,43 +177,24 @@ LuaPrograms& Theirs() {
     return programs;
 }
 
-void BM_KorvuLoop(benchmark::State& state) {
+// Each program once per iteration, ours by name and Lua's by its place in the chunk's results.
+void BM_Korvu(benchmark::State& state, const char* name, int32_t n) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Ours().Run("loop", kLoopCount));
+        benchmark::DoNotOptimize(Ours().Run(name, n));
     }
 }
-void BM_LuaLoop(benchmark::State& state) {
+void BM_Lua(benchmark::State& state, int which, int32_t n) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Theirs().Run(0, kLoopCount));
-    }
-}
-void BM_KorvuFib(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Ours().Run("fib", kFibArgument));
-    }
-}
-void BM_LuaFib(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Theirs().Run(1, kFibArgument));
-    }
-}
-void BM_KorvuArray(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Ours().Run("array", kArrayCount));
-    }
-}
-void BM_LuaArray(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Theirs().Run(2, kArrayCount));
+        benchmark::DoNotOptimize(Theirs().Run(which, n));
     }
 }
 
-BENCHMARK(BM_KorvuLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KorvuFib)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LuaFib)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KorvuArray)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LuaArray)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Korvu, Loop, "loop", kLoopCount)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Lua, Loop, 0, kLoopCount)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Korvu, Fib, "fib", kFibArgument)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Lua, Fib, 1, kFibArgument)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Korvu, Array, "array", kArrayCount)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Lua, Array, 2, kArrayCount)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -262,9 +223,10 @@ int main(int argc, char** argv) {
     if (status == 0) {
         GfBenchRatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.PrintRatio("BM_KorvuLoop", "BM_LuaLoop");
-        reporter.PrintRatio("BM_KorvuFib", "BM_LuaFib");
-        reporter.PrintRatio("BM_KorvuArray", "BM_LuaArray");
+        for (const char* program : {"Loop", "Fib", "Array"}) {
+            reporter.PrintRatio(std::string("BM_Korvu/") + program,
+                                std::string("BM_Lua/") + program);
+        }
     }
     benchmark::Shutdown();
     return status;

@@ -390,42 +390,24 @@ KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t b
         }                                    \
     } while (0)
 
-// INT with INT inline; anything else through the general form.
-#define KORVU_INT_BINARY(o, expr)                                     \
-    do {                                                              \
-        KORVU_ENTER(o);                                               \
-        if (count - base >= 2) {                                      \
-            KorvuVar& a = values[count - 2];                          \
-            const KorvuVar& b = values[count - 1];                    \
-            if (a.tag == KorvuType::Int && b.tag == KorvuType::Int) { \
-                const int32_t x = a.payload.i;                        \
-                const int32_t y = b.payload.i;                        \
-                a.payload.i = (expr);                                 \
-                --count;                                              \
-                KORVU_NEXT();                                         \
-            }                                                         \
-        }                                                             \
-        KORVU_OUTSIDE(BinaryOp(static_cast<uint8_t>(op)));            \
-        KORVU_NEXT();                                                 \
-    } while (0)
-
-// An integer division or remainder: by 0 it takes the general form (UNDEFINED).
-#define KORVU_INT_DIVISION(o, expr)                                                       \
-    do {                                                                                  \
-        KORVU_ENTER(o);                                                                   \
-        if (count - base >= 2) {                                                          \
-            KorvuVar& a = values[count - 2];                                              \
-            const KorvuVar& b = values[count - 1];                                        \
-            if (a.tag == KorvuType::Int && b.tag == KorvuType::Int && b.payload.i != 0) { \
-                const int32_t x = a.payload.i;                                            \
-                const int32_t y = b.payload.i;                                            \
-                a.payload.i = (expr);                                                     \
-                --count;                                                                  \
-                KORVU_NEXT();                                                             \
-            }                                                                             \
-        }                                                                                 \
-        KORVU_OUTSIDE(BinaryOp(static_cast<uint8_t>(op)));                                \
-        KORVU_NEXT();                                                                     \
+// INT with INT inline when the operands pass `ok` (a divisor must not be 0); anything else
+// through the general form.
+#define KORVU_INT_BINARY(o, ok, expr)                                         \
+    do {                                                                      \
+        KORVU_ENTER(o);                                                       \
+        if (count - base >= 2) {                                              \
+            KorvuVar& a = values[count - 2];                                  \
+            const KorvuVar& b = values[count - 1];                            \
+            const int32_t x = a.payload.i;                                    \
+            const int32_t y = b.payload.i;                                    \
+            if (a.tag == KorvuType::Int && b.tag == KorvuType::Int && (ok)) { \
+                a.payload.i = (expr);                                         \
+                --count;                                                      \
+                KORVU_NEXT();                                                 \
+            }                                                                 \
+        }                                                                     \
+        KORVU_OUTSIDE(BinaryOp(static_cast<uint8_t>(op)));                    \
+        KORVU_NEXT();                                                         \
     } while (0)
 
     if (ip >= static_cast<uint32_t>(starts_.size())) {
@@ -575,17 +557,17 @@ op_push_undef : {
 }
 
 op_eq:
-    KORVU_INT_BINARY(Eq, x == y ? 1 : 0);
+    KORVU_INT_BINARY(Eq, true, x == y ? 1 : 0);
 op_ne:
-    KORVU_INT_BINARY(Ne, x != y ? 1 : 0);
+    KORVU_INT_BINARY(Ne, true, x != y ? 1 : 0);
 op_le:
-    KORVU_INT_BINARY(Le, x <= y ? 1 : 0);
+    KORVU_INT_BINARY(Le, true, x <= y ? 1 : 0);
 op_ge:
-    KORVU_INT_BINARY(Ge, x >= y ? 1 : 0);
+    KORVU_INT_BINARY(Ge, true, x >= y ? 1 : 0);
 op_lt:
-    KORVU_INT_BINARY(Lt, x < y ? 1 : 0);
+    KORVU_INT_BINARY(Lt, true, x < y ? 1 : 0);
 op_gt:
-    KORVU_INT_BINARY(Gt, x > y ? 1 : 0);
+    KORVU_INT_BINARY(Gt, true, x > y ? 1 : 0);
 
 // The conditional jumps: pop the value, then jump when its truth is the one asked for.
 op_jump_if_true : {
@@ -658,15 +640,15 @@ op_pop_local : {
 }
 
 op_add:
-    KORVU_INT_BINARY(Add, KorvuWrapAdd(x, y));
+    KORVU_INT_BINARY(Add, true, KorvuWrapAdd(x, y));
 op_sub:
-    KORVU_INT_BINARY(Sub, KorvuWrapSub(x, y));
+    KORVU_INT_BINARY(Sub, true, KorvuWrapSub(x, y));
 op_mul:
-    KORVU_INT_BINARY(Mul, KorvuWrapMul(x, y));
+    KORVU_INT_BINARY(Mul, true, KorvuWrapMul(x, y));
 op_div:
-    KORVU_INT_DIVISION(Div, KorvuWrapDiv(x, y));
+    KORVU_INT_BINARY(Div, y != 0, KorvuWrapDiv(x, y));
 op_mod:
-    KORVU_INT_DIVISION(Mod, KorvuWrapMod(x, y));
+    KORVU_INT_BINARY(Mod, y != 0, KorvuWrapMod(x, y));
 
 op_to_string:
     KORVU_ENTER(ToString);
@@ -748,9 +730,9 @@ op_wait : {
 }
 
 op_and:
-    KORVU_INT_BINARY(And, x != 0 && y != 0 ? 1 : 0);
+    KORVU_INT_BINARY(And, true, x != 0 && y != 0 ? 1 : 0);
 op_or:
-    KORVU_INT_BINARY(Or, x != 0 || y != 0 ? 1 : 0);
+    KORVU_INT_BINARY(Or, true, x != 0 || y != 0 ? 1 : 0);
 
 op_not:
     KORVU_ENTER(Not);
@@ -1042,7 +1024,6 @@ done:
 #undef KORVU_ROOM
 #undef KORVU_DROP
 #undef KORVU_INT_BINARY
-#undef KORVU_INT_DIVISION
 #undef KORVU_UNFUSED
 #undef KORVU_SECOND_LOCAL
 #undef KORVU_SECOND_GLOBAL

@@ -113,12 +113,6 @@ KorvuVar Call(KorvuContext& context, const char* name, const std::vector<KorvuVa
     return result;
 }
 
-// Restores the default limits when a test that narrows them ends.
-struct ScopedLimits {
-    explicit ScopedLimits(const KorvuLimits& limits) { KorvuSetLimits(limits); }
-    ~ScopedLimits() { KorvuSetLimits(KorvuLimits()); }
-};
-
 // Code that pushes n UNDEFINED values over local `counter` (which starts at zero); n and one
 // are globals.
 void PushMany(KorvuAssembler& a, const std::string& loop, uint32_t counter, uint32_t n) {
@@ -278,28 +272,7 @@ TEST(KorvuCalls, RecursionRunsFlatAndMeetsTheCallStackLimit) {
     const uint32_t depth = m.Script("depth", 1, "depth");
     const uint32_t forever = m.Script("forever", 0, "forever");
     KorvuAssembler a;
-    // fib(n) = n < 2 ? n : fib(n - 1) + fib(n - 2)
-    a.Label("fib")
-        .Op(Op::PushLocal, 1)
-        .Op(Op::PushGlobal, two)
-        .Op(Op::Lt)
-        .To(Op::JumpIfFalse, "fib.recurse")
-        .Op(Op::CopyLocal, 0, 1)
-        .Op(Op::Ret)
-        .Label("fib.recurse")
-        .Op(Op::PushUndefined)
-        .Op(Op::PushLocal, 1)
-        .Op(Op::PushGlobal, one)
-        .Op(Op::Sub)
-        .Op(Op::Call, fib)
-        .Op(Op::PushUndefined)
-        .Op(Op::PushLocal, 1)
-        .Op(Op::PushGlobal, two)
-        .Op(Op::Sub)
-        .Op(Op::Call, fib)
-        .Op(Op::Add)
-        .Op(Op::PopLocal, 0)
-        .Op(Op::Ret);
+    KorvuAssembleFib(a, "fib", fib, one, two);
     // depth(n) = n == 0 ? 0 : 1 + depth(n - 1)
     a.Label("depth")
         .Op(Op::CopyLocal, 0, 1)

@@ -49,6 +49,34 @@ inline KorvuVar KorvuCallByStepping(KorvuContext& context, uint32_t offset,
     return result;
 }
 
+// fib(n) = n < 2 ? n : fib(n - 1) + fib(n - 2), at label, as function index fib of one
+// parameter; one and two are globals holding 1 and 2.
+inline void KorvuAssembleFib(KorvuAssembler& a, const std::string& label, uint32_t fib,
+                             uint32_t one, uint32_t two) {
+    using Op = KorvuOp;
+    a.Label(label)
+        .Op(Op::PushLocal, 1)
+        .Op(Op::PushGlobal, two)
+        .Op(Op::Lt)
+        .To(Op::JumpIfFalse, label + ".recurse")
+        .Op(Op::CopyLocal, 0, 1)
+        .Op(Op::Ret)
+        .Label(label + ".recurse")
+        .Op(Op::PushUndefined)
+        .Op(Op::PushLocal, 1)
+        .Op(Op::PushGlobal, one)
+        .Op(Op::Sub)
+        .Op(Op::Call, fib)
+        .Op(Op::PushUndefined)
+        .Op(Op::PushLocal, 1)
+        .Op(Op::PushGlobal, two)
+        .Op(Op::Sub)
+        .Op(Op::Call, fib)
+        .Op(Op::Add)
+        .Op(Op::PopLocal, 0)
+        .Op(Op::Ret);
+}
+
 struct KorvuMachine {
     KorvuContext context;
     std::vector<KorvuFunctionEntry> functions;

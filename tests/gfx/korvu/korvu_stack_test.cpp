@@ -112,7 +112,7 @@ TEST(KorvuStack, LimitsStopGrowth) {
     KorvuLimits narrow;
     narrow.maxStackValues = 200;
     narrow.maxCallDepth = 130;
-    KorvuSetLimits(narrow);
+    ScopedLimits limits(narrow);
     KorvuErrorLog log;
     KorvuStack stack;
     int32_t pushed = 0;
@@ -128,7 +128,6 @@ TEST(KorvuStack, LimitsStopGrowth) {
     }
     EXPECT_EQ(frames, 130);
     EXPECT_EQ(log.Messages(), (Strings{"Stack is full", "Call stack is full"}));
-    KorvuSetLimits(KorvuLimits());
 }
 
 TEST(KorvuEnvStack, EmptyCallStackReportsAndChangesNothing) {

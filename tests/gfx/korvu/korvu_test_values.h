@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/korvu/korvu_error.h"
+#include "gfx/korvu/korvu_limits.h"
 #include "gfx/korvu/korvu_stack.h"
 #include "gfx/korvu/korvu_var.h"
 
@@ -78,6 +79,14 @@ inline std::vector<std::string> KorvuDescribeFrame(const KorvuStack& stack) {
     }
     return out;
 }
+
+// Restores the default limits when a test that narrows them ends.
+struct ScopedLimits {
+    explicit ScopedLimits(const KorvuLimits& limits) { KorvuSetLimits(limits); }
+    ~ScopedLimits() { KorvuSetLimits(KorvuLimits()); }
+    ScopedLimits(const ScopedLimits&) = delete;
+    ScopedLimits& operator=(const ScopedLimits&) = delete;
+};
 
 // While alive, collects the messages of the error reports instead of printing them.
 class KorvuErrorLog {

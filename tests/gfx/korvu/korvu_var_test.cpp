@@ -27,12 +27,6 @@ struct RefTarget {
     }
 };
 
-// Restores the default limits when a test that narrows them ends.
-struct ScopedLimits {
-    explicit ScopedLimits(const KorvuLimits& limits) { KorvuSetLimits(limits); }
-    ~ScopedLimits() { KorvuSetLimits(KorvuLimits()); }
-};
-
 }  // namespace
 
 TEST(KorvuVar, CompareGivesTheResultBits) {
