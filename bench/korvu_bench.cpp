@@ -64,6 +64,14 @@ struct KorvuPrograms {
         const uint32_t fib = machine.Script("fib", 1, "fib");
         machine.Script("array", 1, "array");
         KorvuAssembler a;
+        // The test of `while (i < n)` at label, jumping back to body; n is local 1.
+        const auto whileBelowN = [&a](const char* label, uint32_t i, const char* body) {
+            a.Label(label)
+                .Op(Op::PushLocal, i)
+                .Op(Op::PushLocal, 1)
+                .Op(Op::Lt)
+                .To(Op::JumpIfTrue, body);
+        };
         // s (2) = 0; i (3) = 0; while (i < n) { s = s + i; ++i; } return s
         a.Label("loop").Op(Op::PushGlobal, zero).Op(Op::PushGlobal, zero).To(Op::Jump, "loop.test");
         a.Label("loop.body")
@@ -72,13 +80,8 @@ struct KorvuPrograms {
             .Op(Op::Add)
             .Op(Op::PopLocal, 2)
             .Op(Op::IncLocal, 3);
-        a.Label("loop.test")
-            .Op(Op::PushLocal, 3)
-            .Op(Op::PushLocal, 1)
-            .Op(Op::Lt)
-            .To(Op::JumpIfTrue, "loop.body")
-            .Op(Op::CopyLocal, 0, 2)
-            .Op(Op::Ret);
+        whileBelowN("loop.test", 3, "loop.body");
+        a.Op(Op::CopyLocal, 0, 2).Op(Op::Ret);
         KorvuAssembleFib(a, "fib", fib, one, two);
         // t (2) = []; i (3) = 0; while (i < n) { t[i] = i; ++i; }
         // s (4) = 0; i = 0; while (i < n) { s = s + t[i]; ++i; } return s
@@ -91,12 +94,8 @@ struct KorvuPrograms {
             .Op(Op::PushLocal, 3)
             .Op(Op::SetElement, 2)
             .Op(Op::IncLocal, 3);
-        a.Label("array.fillTest")
-            .Op(Op::PushLocal, 3)
-            .Op(Op::PushLocal, 1)
-            .Op(Op::Lt)
-            .To(Op::JumpIfTrue, "array.fill")
-            .Op(Op::PushGlobal, zero)
+        whileBelowN("array.fillTest", 3, "array.fill");
+        a.Op(Op::PushGlobal, zero)
             .Op(Op::PushGlobal, zero)
             .Op(Op::PopLocal, 3)
             .To(Op::Jump, "array.sumTest");
@@ -107,13 +106,8 @@ struct KorvuPrograms {
             .Op(Op::Add)
             .Op(Op::PopLocal, 4)
             .Op(Op::IncLocal, 3);
-        a.Label("array.sumTest")
-            .Op(Op::PushLocal, 3)
-            .Op(Op::PushLocal, 1)
-            .Op(Op::Lt)
-            .To(Op::JumpIfTrue, "array.sum")
-            .Op(Op::CopyLocal, 0, 4)
-            .Op(Op::Ret);
+        whileBelowN("array.sumTest", 3, "array.sum");
+        a.Op(Op::CopyLocal, 0, 4).Op(Op::Ret);
         if (!machine.Load(a)) {
             std::fprintf(stderr, "korvu_bench: the programs do not load\n");
         }

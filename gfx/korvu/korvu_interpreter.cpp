@@ -494,29 +494,24 @@ op_pop : {
     KORVU_NEXT();
 }
 
-op_inc_local : {
-    KORVU_ENTER(IncLocal);
-    const int32_t at = base + operands[0];
-    KorvuVar* v = at < count ? &values[at] : nullptr;
-    if (v != nullptr && v->tag == KorvuType::Int) {
-        v->payload.i = KorvuWrapAdd(v->payload.i, 1);
-    } else {
-        KORVU_OUTSIDE(StepLocal(operands[0], 1));
-    }
-    KORVU_NEXT();
-}
+// INC_LOCAL and DEC_LOCAL: an INT local steps inline; anything else through the general form.
+#define KORVU_STEP_LOCAL(o, delta)                              \
+    do {                                                        \
+        KORVU_ENTER(o);                                         \
+        const int32_t at = base + operands[0];                  \
+        KorvuVar* v = at < count ? &values[at] : nullptr;       \
+        if (v != nullptr && v->tag == KorvuType::Int) {         \
+            v->payload.i = KorvuWrapAdd(v->payload.i, (delta)); \
+        } else {                                                \
+            KORVU_OUTSIDE(StepLocal(operands[0], (delta)));     \
+        }                                                       \
+        KORVU_NEXT();                                           \
+    } while (0)
 
-op_dec_local : {
-    KORVU_ENTER(DecLocal);
-    const int32_t at = base + operands[0];
-    KorvuVar* v = at < count ? &values[at] : nullptr;
-    if (v != nullptr && v->tag == KorvuType::Int) {
-        v->payload.i = KorvuWrapSub(v->payload.i, 1);
-    } else {
-        KORVU_OUTSIDE(StepLocal(operands[0], -1));
-    }
-    KORVU_NEXT();
-}
+op_inc_local:
+    KORVU_STEP_LOCAL(IncLocal, 1);
+op_dec_local:
+    KORVU_STEP_LOCAL(DecLocal, -1);
 
 op_copy_local : {
     KORVU_ENTER(CopyLocal);
@@ -1024,6 +1019,7 @@ done:
 #undef KORVU_ROOM
 #undef KORVU_DROP
 #undef KORVU_INT_BINARY
+#undef KORVU_STEP_LOCAL
 #undef KORVU_UNFUSED
 #undef KORVU_SECOND_LOCAL
 #undef KORVU_SECOND_GLOBAL
