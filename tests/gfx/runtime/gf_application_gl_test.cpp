@@ -159,9 +159,19 @@ TEST_F(GfApplicationLoop, PassesStepAtMostOnceAndDrawOnlyAfterAStep) {
     ASSERT_TRUE(app.RunFrame(false));
     EXPECT_EQ(gLog, (std::vector<std::string>{"AfterFrame"}));
 
+    // The script machine's pause flag: the step runs without advancing the contexts.
+    KorvuSetPaused(true);
+    EXPECT_TRUE(GfApplication::IsPaused());
+    gNow += 1;
+    gLog.clear();
+    ASSERT_TRUE(app.RunFrame(false));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"OnUpdate 33", "update", "AfterUpdate", "BeforeDraw",
+                                              "draw", "AfterDraw", "AfterFrame"}));
+
     gLog.clear();
     app.Resume();
     EXPECT_FALSE(GfApplication::IsPaused());
+    EXPECT_FALSE(KorvuIsPaused());
     EXPECT_EQ(gLog, (std::vector<std::string>{"resume"}));
     app.Shutdown();
 }
