@@ -451,9 +451,9 @@ void PrintRatio(const char* clock, double Sample::*field, const std::vector<Cont
 // --- Set-up ---
 
 bool SetUpOurs(OurSide* ours) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    // The game's context: no depth or stencil buffer. SDL's renderers need none either and
+    // are made later with the same attributes, which is also their fastest.
+    GfxRequestGlAttributes();
     ours->window =
         SDL_CreateWindow("ours", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ours->context = ours->window != nullptr ? SDL_GL_CreateContext(ours->window) : nullptr;

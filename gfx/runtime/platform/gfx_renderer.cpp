@@ -2,6 +2,7 @@
 #include "gfx/runtime/platform/gfx_renderer.h"
 
 #include <GL/glew.h>
+#include <SDL.h>
 
 #include <new>
 
@@ -510,6 +511,13 @@ void GfxRenderer::DrawBatch(GfxBatch& batch) {
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void GfxRequestGlAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
 // --- Lights ---

@@ -178,6 +178,11 @@ private:
     std::vector<GfxRecordedBatch> recorded_;
 };
 
+// Asks SDL for the context the renderer draws with; call before the window is made. OpenGL
+// 2.1, and no depth or stencil buffer: nothing is depth-tested, and a software rasteriser
+// sets up and fills noticeably less without one.
+void GfxRequestGlAttributes();
+
 // Installs the image loader and freer into GfAssets' hooks (the other hooks are kept). The
 // platform's start-up calls it once the renderer exists.
 void GfxInstallImageHooks();

@@ -155,8 +155,7 @@ bool GfxSystem::Startup() {
 
     GfString_c title = ReadWindowTitle(impl.settings.locale);
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    GfxRequestGlAttributes();
     // SDL reports a desktop-fullscreen window at the desktop's size at once, but where no window
     // manager carries the request out (a bare X server) the window keeps the size it was made
     // with, and the frame would fill only part of what the engine draws and reads back. So it
