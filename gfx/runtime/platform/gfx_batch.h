@@ -33,6 +33,27 @@ static_assert(sizeof(GfxVertex) == 40, "OpenGL reads the vertex with a stride of
 static_assert(offsetof(GfxVertex, r) == 16 && offsetof(GfxVertex, u) == 32,
               "the attribute offsets the draw path hands to OpenGL");
 
+// The vertex as OpenGL reads it, 24 bytes where a GfxVertex takes 40: a_position (x, y,
+// angle; w is OpenGL's default 1) at 0, a_color as normalised bytes at 12, a_texCoord at 16.
+// The colour is the drawing colour's bytes; the halving of blend mode 1 is applied by the
+// programs (see PassContext), so it loses nothing to the bytes. Batches are streamed as plain
+// lists, three vertices a triangle and two a line: llvmpipe recognises a quad's two triangles
+// as a rectangle only there, which it sets up and fills in about two thirds of the time.
+struct GfxStreamVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    float angle = 0.0f;
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+    uint8_t a = 0;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+static_assert(sizeof(GfxStreamVertex) == 24, "OpenGL reads the stream with a stride of 24 bytes");
+static_assert(offsetof(GfxStreamVertex, r) == 12 && offsetof(GfxStreamVertex, u) == 16,
+              "the attribute offsets the draw path hands to OpenGL");
+
 // Growable array of plain items that reports a failed allocation instead of throwing, and
 // keeps its capacity when cleared.
 template <typename T>

@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <cstddef>
 #include <new>
 
 #include "gfx/runtime/gf_event_listener.h"
@@ -98,9 +99,9 @@ GfxRenderer::~GfxRenderer() {
             program = nullptr;
         }
         glUseProgram(0);
-        GLuint names[2] = {vertexBuffer_, indexBuffer_};
-        if (vertexBuffer_ != 0 || indexBuffer_ != 0) {
-            glDeleteBuffers(2, names);
+        if (vertexBuffer_ != 0) {
+            GLuint name = vertexBuffer_;
+            glDeleteBuffers(1, &name);
         }
         GfxDeleteTexture(whiteTexture_);
         GfxDeleteTexture(flatNormalTexture_);
@@ -122,16 +123,15 @@ bool GfxRenderer::InitGl() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     appliedBlend_ = 0;
-    GLuint names[2] = {0, 0};
-    glGenBuffers(2, names);
-    vertexBuffer_ = names[0];
-    indexBuffer_ = names[1];
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    vertexBuffer_ = name;
     whiteTexture_ = GfxCreateSolidTexture(255, 255, 255, 255);
     flatNormalTexture_ = GfxCreateSolidTexture(128, 128, 255, 255);
     programs_[0] = new (std::nothrow) SdlShaders::ESShaderProgram1();
     programs_[1] = new (std::nothrow) SdlShaders::ESShaderProgram2();
     programs_[2] = new (std::nothrow) SdlShaders::ESShaderProgram3();
-    bool ok = vertexBuffer_ != 0 && indexBuffer_ != 0;
+    bool ok = vertexBuffer_ != 0;
     for (SdlShaders::ESShaderProgram* program : programs_) {
         ok = program != nullptr && program->Init() && ok;
     }
@@ -417,15 +417,14 @@ bool GfxRenderer::BeginFrame(const GfColorRGBA& clearColor) {
 
 int32_t GfxRenderer::FlushBatches() {
     int32_t drawn = 0;
-    int32_t count = batches_.GetActiveCount();
-    for (int32_t i = 0; i < count; ++i) {
-        GfxBatch& batch = *batches_.GetActive(i);
-        if (batch.buffer.GetIndexCount() == 0) {
-            continue;
-        }
-        if (withGl_) {
-            DrawBatch(batch);
-        } else {
+    if (withGl_) {
+        drawn = DrawActiveBatches();
+    } else {
+        for (int32_t i = 0; i < batches_.GetActiveCount(); ++i) {
+            const GfxBatch& batch = *batches_.GetActive(i);
+            if (batch.buffer.GetIndexCount() == 0) {
+                continue;
+            }
             GfxRecordedBatch record;
             record.kind = batch.kind;
             record.vertexCount = batch.buffer.GetVertexCount();
@@ -435,8 +434,8 @@ int32_t GfxRenderer::FlushBatches() {
             record.vertices.assign(buffer.GetVertices(), buffer.GetVertices() + record.vertexCount);
             record.indices.assign(buffer.GetIndices(), buffer.GetIndices() + record.indexCount);
             recorded_.push_back(record);
+            ++drawn;
         }
-        ++drawn;
     }
     batches_.Recycle();
     primitiveCount_ += drawn;
@@ -444,7 +443,78 @@ int32_t GfxRenderer::FlushBatches() {
     return drawn;
 }
 
-void GfxRenderer::DrawBatch(GfxBatch& batch) {
+bool GfxRenderer::StreamBatches(int32_t from, int32_t to) {
+    int64_t total = 0;
+    for (int32_t i = from; i < to; ++i) {
+        total += batches_.GetActive(i)->buffer.GetIndexCount();
+    }
+    stream_.Clear();
+    if (total > INT32_MAX || !stream_.Reserve(static_cast<int32_t>(total))) {
+        return false;
+    }
+    for (int32_t i = from; i < to; ++i) {
+        const GfxBatch& batch = *batches_.GetActive(i);
+        const GfxVertex* vertices = batch.buffer.GetVertices();
+        const uint16_t* indices = batch.buffer.GetIndices();
+        // Back to the colour's bytes: blend mode 1 halved the alpha, its programs halve it again.
+        const float alphaBytes = batch.material.blendMode == 1 ? 510.0f : 255.0f;
+        for (int32_t k = 0; k < batch.buffer.GetIndexCount(); ++k) {
+            const GfxVertex& v = vertices[indices[k]];
+            GfxStreamVertex out;
+            out.x = v.x;
+            out.y = v.y;
+            out.angle = v.angle;
+            out.r = static_cast<uint8_t>(v.r * 255.0f + 0.5f);
+            out.g = static_cast<uint8_t>(v.g * 255.0f + 0.5f);
+            out.b = static_cast<uint8_t>(v.b * 255.0f + 0.5f);
+            out.a = static_cast<uint8_t>(v.a * alphaBytes + 0.5f);
+            out.u = v.u;
+            out.v = v.v;
+            stream_.PushUnchecked(out);
+        }
+    }
+    GLsizeiptr bytes = static_cast<GLsizeiptr>(sizeof(GfxStreamVertex)) * stream_.Count();
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, bytes, stream_.Data(), GL_STREAM_DRAW);
+    stats_.bytesUploaded += bytes;
+    return true;
+}
+
+int32_t GfxRenderer::DrawActiveBatches() {
+    const int32_t count = batches_.GetActiveCount();
+    if (count == 0 || !StreamBatches(0, count)) {
+        return 0;
+    }
+    using SdlShaders::ESShaderProgram;
+    const GLsizei stride = sizeof(GfxStreamVertex);
+    glEnableVertexAttribArray(ESShaderProgram::kPositionAttribute);
+    glEnableVertexAttribArray(ESShaderProgram::kColorAttribute);
+    glEnableVertexAttribArray(ESShaderProgram::kTexCoordAttribute);
+    glVertexAttribPointer(ESShaderProgram::kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GfxStreamVertex, x)));
+    glVertexAttribPointer(ESShaderProgram::kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(GfxStreamVertex, r)));
+    glVertexAttribPointer(ESShaderProgram::kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GfxStreamVertex, u)));
+    int32_t drawn = 0;
+    int32_t first = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const GfxBatch& batch = *batches_.GetActive(i);
+        const int32_t vertices = batch.buffer.GetIndexCount();
+        if (vertices > 0) {
+            DrawBatch(batch, first, vertices);
+            ++drawn;
+        }
+        first += vertices;
+    }
+    glDisableVertexAttribArray(ESShaderProgram::kPositionAttribute);
+    glDisableVertexAttribArray(ESShaderProgram::kColorAttribute);
+    glDisableVertexAttribArray(ESShaderProgram::kTexCoordAttribute);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return drawn;
+}
+
+void GfxRenderer::DrawBatch(const GfxBatch& batch, int32_t first, int32_t vertices) {
     const GfxBatchMaterialImpl& material = batch.material;
     SdlShaders::ESShaderProgram* program = GetProgram(material.shaderIndex);
     if (program == nullptr || !program->IsPassValid(0)) {
@@ -453,21 +523,13 @@ void GfxRenderer::DrawBatch(GfxBatch& batch) {
     GLenum mode = batch.kind == 1 ? GL_LINES : GL_TRIANGLES;
     ApplyBlend(material.blendMode);
 
-    const GfxBufferImpl& buffer = batch.buffer;
-    GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(sizeof(GfxVertex)) * buffer.GetVertexCount();
-    GLsizeiptr indexBytes = static_cast<GLsizeiptr>(sizeof(uint16_t)) * buffer.GetIndexCount();
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, vertexBytes, buffer.GetVertices(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, buffer.GetIndices(), GL_STREAM_DRAW);
-    stats_.bytesUploaded += vertexBytes + indexBytes;
-
     const GfImageImpl* texture = material.texture;
     bool textured = texture != nullptr && texture->GetTexture() != 0;
     SdlShaders::PassContext context;
     context.projection = mvp_;
     context.material = &material;
     context.listener = listener_;
+    context.alphaScale = material.blendMode == 1 ? 0.5f : 1.0f;
     for (int32_t pass = 0; pass < SdlShaders::ESShaderProgram::kMaxPasses; ++pass) {
         if (!program->IsPassValid(pass)) {
             continue;
@@ -492,25 +554,11 @@ void GfxRenderer::DrawBatch(GfxBatch& batch) {
             }
         }
         while (program->NextDraw(pass, context)) {
-            glEnableVertexAttribArray(SdlShaders::ESShaderProgram::kPositionAttribute);
-            glEnableVertexAttribArray(SdlShaders::ESShaderProgram::kColorAttribute);
-            glEnableVertexAttribArray(SdlShaders::ESShaderProgram::kTexCoordAttribute);
-            glVertexAttribPointer(SdlShaders::ESShaderProgram::kPositionAttribute, 4, GL_FLOAT,
-                                  GL_FALSE, sizeof(GfxVertex), reinterpret_cast<void*>(0));
-            glVertexAttribPointer(SdlShaders::ESShaderProgram::kColorAttribute, 4, GL_FLOAT,
-                                  GL_FALSE, sizeof(GfxVertex), reinterpret_cast<void*>(16));
-            glVertexAttribPointer(SdlShaders::ESShaderProgram::kTexCoordAttribute, 2, GL_FLOAT,
-                                  GL_FALSE, sizeof(GfxVertex), reinterpret_cast<void*>(32));
-            glDrawElements(mode, buffer.GetIndexCount(), GL_UNSIGNED_SHORT, nullptr);
+            glDrawArrays(mode, first, vertices);
             ++stats_.drawCalls;
-            glDisableVertexAttribArray(SdlShaders::ESShaderProgram::kPositionAttribute);
-            glDisableVertexAttribArray(SdlShaders::ESShaderProgram::kColorAttribute);
-            glDisableVertexAttribArray(SdlShaders::ESShaderProgram::kTexCoordAttribute);
         }
         program->EndPass(pass);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void GfxRequestGlAttributes() {

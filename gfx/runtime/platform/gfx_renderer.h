@@ -21,7 +21,7 @@ class ESShaderProgram;
 struct GfxRenderStats {
     int32_t batchesDrawn = 0;
     int32_t drawCalls = 0;      // glDrawElements calls
-    int64_t bytesUploaded = 0;  // vertex and index bytes streamed
+    int64_t bytesUploaded = 0;  // vertex bytes streamed
 };
 
 // One batch as a recording renderer would have drawn it (see CreateRecording).
@@ -134,7 +134,12 @@ private:
     bool InitGl();
     // Applies the blend function of a mode to GL when it differs from the one applied last.
     void ApplyBlend(int32_t mode);
-    void DrawBatch(GfxBatch& batch);
+    // Draws the active batches from one stream uploaded for them all; the number drawn.
+    int32_t DrawActiveBatches();
+    // Fills the stream with the batches from..to-1 as plain lists and uploads it.
+    bool StreamBatches(int32_t from, int32_t to);
+    // One batch, whose vertices start at `first` in the uploaded stream.
+    void DrawBatch(const GfxBatch& batch, int32_t first, int32_t vertices);
     // Room in the scratch buffer for one more quad or line. Past kMaxVertices the part
     // collected so far goes to a batch first (same material), so order is kept.
     bool ReserveScratch(int32_t vertices, int32_t indices);
@@ -168,7 +173,7 @@ private:
     std::vector<GfxLight*> lights_;
     SdlShaders::ESShaderProgram* programs_[kShaderCount] = {};
     uint32_t vertexBuffer_ = 0;
-    uint32_t indexBuffer_ = 0;
+    GfxPodArray<GfxStreamVertex> stream_;
     // Bound where a batch has no texture or layer of its own, so no unit keeps a texture of
     // an earlier batch: white for the colour and reflection units, a flat normal for unit 1.
     uint32_t whiteTexture_ = 0;

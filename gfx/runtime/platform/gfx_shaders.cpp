@@ -172,7 +172,7 @@ void ESShaderProgram1::ClearTexture() {
 
 void ESShaderProgram1::BeginPass(int32_t pass, const PassContext& context) {
     ESShaderProgram::BeginPass(pass, context);
-    glUniform4f(passes[pass].ambientLocation, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform4f(passes[pass].ambientLocation, 1.0f, 1.0f, 1.0f, context.alphaScale);
 }
 
 bool ESShaderProgram1::Init() {
@@ -198,7 +198,7 @@ void ESShaderProgram2::BeginPass(int32_t pass, const PassContext& context) {
     if (pass == 0) {
         GfColorRGBA ambient = context.material->ambientColor;
         glUniform4f(passes[0].ambientLocation, ambient.r / 255.0f, ambient.g / 255.0f,
-                    ambient.b / 255.0f, ambient.a / 255.0f);
+                    ambient.b / 255.0f, ambient.a / 255.0f * context.alphaScale);
     } else {
         GLint source = GL_SRC_ALPHA;
         GLint destination = GL_ONE_MINUS_SRC_ALPHA;

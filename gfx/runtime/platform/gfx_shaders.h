@@ -15,6 +15,9 @@ struct PassContext {
     const float* projection = nullptr;  // column-major 4x4
     const GfxBatchMaterialImpl* material = nullptr;
     GfPostTransformListener* listener = nullptr;  // applied to light positions
+    // The stream carries the colour's own alpha; blend mode 1 halves it here, in the colour
+    // the first pass multiplies every vertex colour by.
+    float alphaScale = 1.0f;
 };
 
 // Compiles and links a program from two sources with the attributes bound to 0, 1 and 2;
