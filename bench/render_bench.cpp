@@ -216,6 +216,21 @@ void FlipRows(Pixels* pixels) {
     }
 }
 
+// What changes from one frame to the next: nothing (the board at rest), the effects layer
+// (layer 2's quads and the lines, a pixel to the right every other frame), or everything.
+enum class Motion { kStill, kEffects, kAll };
+
+const char* NameOf(Motion motion) {
+    return motion == Motion::kStill     ? "still"
+           : motion == Motion::kEffects ? "effects move"
+                                        : "all moves";
+}
+
+float Shift(Motion motion, int layer, int64_t frame) {
+    bool moves = motion == Motion::kAll || (motion == Motion::kEffects && layer == 2);
+    return moves && frame % 2 == 1 ? 1.0f : 0.0f;
+}
+
 // --- Ours ---
 
 struct OurSide {
@@ -226,19 +241,22 @@ struct OurSide {
     GfDraw list;
 };
 
-void OurDraw(OurSide& ours, const Scene& scene) {
+void OurDraw(OurSide& ours, Motion motion, int64_t frame) {
+    const Scene& scene = TheScene();
     GfxRenderer& r = *ours.renderer;
     ours.list.Clear();
     for (const Quad& q : scene.quads) {
+        int layer = LayerOfTexture(q.texture);
         r.SetColor(q.color);
-        ours.list.SetLayer(LayerOfTexture(q.texture));
-        ours.list.DrawImage(ours.textures[static_cast<size_t>(q.texture)].get(), q.x, q.y, q.size,
-                            q.size);
+        ours.list.SetLayer(layer);
+        ours.list.DrawImage(ours.textures[static_cast<size_t>(q.texture)].get(),
+                            q.x + Shift(motion, layer, frame), q.y, q.size, q.size);
     }
+    const float dx = Shift(motion, 2, frame);
     ours.list.SetLayer(2);
     ours.list.BeginBatch(nullptr, 1);
     for (const LineShape& l : scene.lines) {
-        ours.list.AddLine(l.x1, l.y1, l.x2, l.y2, l.color, l.color);
+        ours.list.AddLine(l.x1 + dx, l.y1, l.x2 + dx, l.y2, l.color, l.color);
     }
     ours.list.EndBatch();
     r.SetColor(GfColorRGBA(255, 255, 255, 255));
@@ -247,15 +265,19 @@ void OurDraw(OurSide& ours, const Scene& scene) {
     r.FlushBatches();
 }
 
-void OurFrame(OurSide& ours, const Scene& scene) {
-    OurDraw(ours, scene);
+void OurFrame(OurSide& ours, Motion motion, int64_t frame) {
+    OurDraw(ours, motion, frame);
     SDL_GL_SwapWindow(ours.window);
     glFinish();
 }
 
-Pixels OurPicture(OurSide& ours) {
+// The picture of frame `last`, drawn after frames 0 to last-1 as a run would draw them.
+Pixels OurPicture(OurSide& ours, Motion motion, int64_t last) {
     SDL_GL_MakeCurrent(ours.window, ours.context);
-    OurDraw(ours, TheScene());
+    for (int64_t frame = 0; frame < last; ++frame) {
+        OurFrame(ours, motion, frame);
+    }
+    OurDraw(ours, motion, last);
     Pixels pixels(static_cast<size_t>(kWidth) * kHeight * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -276,20 +298,22 @@ struct SdlSide {
 };
 
 // SDL moves line ends half a pixel onto the pixel centres itself.
-void SdlLines(SdlSide& side, const Scene& scene) {
-    for (const LineShape& l : scene.lines) {
+void SdlLines(SdlSide& side, float dx) {
+    for (const LineShape& l : TheScene().lines) {
         SDL_SetRenderDrawColor(side.renderer, l.color.r, l.color.g, l.color.b, l.color.a);
-        SDL_RenderDrawLineF(side.renderer, l.x1 - 0.5f, l.y1 - 0.5f, l.x2 - 0.5f, l.y2 - 0.5f);
+        SDL_RenderDrawLineF(side.renderer, l.x1 + dx - 0.5f, l.y1 - 0.5f, l.x2 + dx - 0.5f,
+                            l.y2 - 0.5f);
     }
 }
 
-void AddSdlQuad(SdlSide& side, const Quad& q) {
+void AddSdlQuad(SdlSide& side, const Quad& q, float dx) {
     SDL_Color c = {q.color.r, q.color.g, q.color.b, q.color.a};
+    const float x = q.x + dx;
     int base = static_cast<int>(side.vertices.size());
-    side.vertices.push_back({{q.x, q.y}, c, {0.0f, 0.0f}});
-    side.vertices.push_back({{q.x + q.size, q.y}, c, {1.0f, 0.0f}});
-    side.vertices.push_back({{q.x + q.size, q.y + q.size}, c, {1.0f, 1.0f}});
-    side.vertices.push_back({{q.x, q.y + q.size}, c, {0.0f, 1.0f}});
+    side.vertices.push_back({{x, q.y}, c, {0.0f, 0.0f}});
+    side.vertices.push_back({{x + q.size, q.y}, c, {1.0f, 0.0f}});
+    side.vertices.push_back({{x + q.size, q.y + q.size}, c, {1.0f, 1.0f}});
+    side.vertices.push_back({{x, q.y + q.size}, c, {0.0f, 1.0f}});
     for (int offset : {0, 2, 1, 3, 2, 0}) {
         side.indices.push_back(base + offset);
     }
@@ -297,16 +321,18 @@ void AddSdlQuad(SdlSide& side, const Quad& q) {
 
 // perTexture: one SDL_RenderGeometry call per run of quads of one texture; else one per quad,
 // which SDL's batching merges.
-void SdlDraw(SdlSide& side, const Scene& scene, bool perTexture) {
+void SdlDraw(SdlSide& side, bool perTexture, Motion motion, int64_t frame) {
+    const Scene& scene = TheScene();
     SDL_SetRenderDrawColor(side.renderer, 0, 0, 0, 255);
     SDL_RenderClear(side.renderer);
     size_t i = 0;
     while (i < scene.quads.size()) {
-        int texture = scene.quads[i].texture;
+        const int texture = scene.quads[i].texture;
+        const float dx = Shift(motion, LayerOfTexture(texture), frame);
         side.vertices.clear();
         side.indices.clear();
         for (; i < scene.quads.size() && scene.quads[i].texture == texture; ++i) {
-            AddSdlQuad(side, scene.quads[i]);
+            AddSdlQuad(side, scene.quads[i], dx);
             if (!perTexture) {
                 SDL_RenderGeometry(side.renderer, side.textures[static_cast<size_t>(texture)],
                                    side.vertices.data(), 4, side.indices.data(), 6);
@@ -320,17 +346,17 @@ void SdlDraw(SdlSide& side, const Scene& scene, bool perTexture) {
                                side.indices.data(), static_cast<int>(side.indices.size()));
         }
     }
-    SdlLines(side, scene);
+    SdlLines(side, Shift(motion, 2, frame));
 }
 
-void SdlFrame(SdlSide& side, const Scene& scene, bool perTexture) {
-    SdlDraw(side, scene, perTexture);
+void SdlFrame(SdlSide& side, bool perTexture, Motion motion, int64_t frame) {
+    SdlDraw(side, perTexture, motion, frame);
     SDL_RenderPresent(side.renderer);
     glFinish();  // SDL's context is the current one after its present
 }
 
-Pixels SdlPicture(SdlSide& side) {
-    SdlDraw(side, TheScene(), true);
+Pixels SdlPicture(SdlSide& side, Motion motion, int64_t frame) {
+    SdlDraw(side, true, motion, frame);
     Pixels pixels(static_cast<size_t>(kWidth) * kHeight * 4);
     SDL_RenderReadPixels(side.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kWidth * 4);
     SDL_RenderPresent(side.renderer);
@@ -357,9 +383,16 @@ struct Contender {
 
     std::string name;
     std::function<void()> frame;
-    std::vector<Sample> samples;  // one per round
+    GfxRenderer* renderer = nullptr;  // ours: its counters are summed after every frame
+    std::vector<Sample> samples;      // one per round
     int64_t allocations = 0;
     int64_t frames = 0;
+    struct {
+        double drawCalls = 0.0;
+        double batches = 0.0;
+        double reused = 0.0;
+        double bytesUploaded = 0.0;
+    } stats;  // per measured frame, once the rounds are done
 
     void RunBlock(int frameCount) {
         int64_t before = gAllocations.load();
@@ -368,6 +401,14 @@ struct Contender {
         double process = Clock(CLOCK_PROCESS_CPUTIME_ID);
         for (int i = 0; i < frameCount; ++i) {
             frame();
+            if (renderer != nullptr) {
+                // Reading four counters: nothing beside the frame's own cost.
+                const GfxRenderStats& r = renderer->GetStats();
+                stats.drawCalls += r.drawCalls;
+                stats.batches += r.batchesDrawn;
+                stats.reused += r.batchesReused;
+                stats.bytesUploaded += static_cast<double>(r.bytesUploaded);
+            }
         }
         Sample s;
         double n = static_cast<double>(frameCount);
@@ -377,6 +418,14 @@ struct Contender {
         allocations += gAllocations.load() - before;
         frames += frameCount;
         samples.push_back(s);
+    }
+
+    void AverageStats() {
+        double n = frames > 0 ? static_cast<double>(frames) : 1.0;
+        stats.drawCalls /= n;
+        stats.batches /= n;
+        stats.reused /= n;
+        stats.bytesUploaded /= n;
     }
 };
 
@@ -417,18 +466,21 @@ void RunRounds(std::vector<Contender>* contenders, int rounds, int blockFrames) 
             (*contenders)[(static_cast<size_t>(round) + k) % n].RunBlock(blockFrames);
         }
     }
+    for (Contender& c : *contenders) {
+        c.AverageStats();
+    }
 }
 
-// Ours (the first contender) against the SDL contender with the lowest median on that clock,
-// as the median and range of the ratios of the same rounds.
-void PrintRatio(const char* clock, double Sample::*field, const std::vector<Contender>& all) {
-    const Contender& ours = all.front();
+// Ours against the SDL contender with the lowest median on that clock, as the median and
+// range of the ratios of the same rounds.
+void PrintRatio(const char* clock, double Sample::*field, const Contender& ours,
+                const std::vector<const Contender*>& theirs) {
     const Contender* best = nullptr;
     double bestMedian = 0.0;
-    for (size_t i = 1; i < all.size(); ++i) {
-        double median = Median(Field(all[i], field));
+    for (const Contender* c : theirs) {
+        double median = Median(Field(*c, field));
         if (best == nullptr || median < bestMedian) {
-            best = &all[i];
+            best = c;
             bestMedian = median;
         }
     }
@@ -443,7 +495,7 @@ void PrintRatio(const char* clock, double Sample::*field, const std::vector<Cont
     }
     double low = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());
     double high = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
-    std::printf("%s ratio, ours / SDL's best (%s): %.3f (rounds %.3f-%.3f; %.3f ms / %.3f ms)\n",
+    std::printf("  %s ratio, ours / SDL's best (%s): %.3f (rounds %.3f-%.3f; %.3f / %.3f ms)\n",
                 clock, best->name.c_str(), Median(ratios), low, high, Median(Field(ours, field)),
                 bestMedian);
 }
@@ -580,16 +632,22 @@ int Run(int rounds, int blockFrames) {
         }
     }
     int status = sdl.empty() ? 1 : 0;
+    const Motion motions[] = {Motion::kStill, Motion::kEffects, Motion::kAll};
 
-    // Equal work: both draw the same picture.
-    Pixels picture = OurPicture(ours);
-    for (const auto& side : sdl) {
-        double share = DifferentShare(picture, SdlPicture(*side));
-        std::printf("pixels that differ from SDL's %s picture: %.3f%%\n", side->driver,
-                    share * 100.0);
-        if (share > 0.01) {
-            std::printf("render_bench: the pictures differ; the race would be unfair\n");
-            status = 1;
+    // Equal work: both draw the same pictures, ours also once it draws from earlier frames.
+    for (Motion motion : motions) {
+        for (int64_t frame : {0, 5}) {
+            Pixels picture = OurPicture(ours, motion, frame);
+            for (const auto& side : sdl) {
+                double share = DifferentShare(picture, SdlPicture(*side, motion, frame));
+                if (share > 0.0001) {
+                    std::printf(
+                        "render_bench: %.3f%% of the pixels of frame %d (%s) differ from "
+                        "SDL's %s picture; the race would be unfair\n",
+                        share * 100.0, static_cast<int>(frame), NameOf(motion), side->driver);
+                    status = 1;
+                }
+            }
         }
     }
 
@@ -598,40 +656,67 @@ int Run(int rounds, int blockFrames) {
         std::printf("renderer: %s; %d rounds of %d frames each, %d x %d\n",
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)), rounds, blockFrames,
                     kWidth, kHeight);
-        const Scene& scene = TheScene();
+        // Per motion: ours first, then SDL's; each counts its own frames.
         std::vector<Contender> contenders;
-        contenders.emplace_back("ours", [&] {
-            SDL_GL_MakeCurrent(ours.window, ours.context);
-            OurFrame(ours, scene);
-        });
-        for (const auto& side : sdl) {
-            SdlSide* s = side.get();
-            for (bool perTexture : {false, true}) {
-                std::string name =
-                    std::string("SDL ") + s->driver + (perTexture ? ", per texture" : ", per quad");
-                contenders.emplace_back(
-                    name, [s, &scene, perTexture] { SdlFrame(*s, scene, perTexture); });
+        for (Motion motion : motions) {
+            contenders.emplace_back(std::string("ours, ") + NameOf(motion),
+                                    [&ours, motion, frame = int64_t{0}]() mutable {
+                                        SDL_GL_MakeCurrent(ours.window, ours.context);
+                                        OurFrame(ours, motion, frame++);
+                                    });
+            contenders.back().renderer = ours.renderer;
+            for (const auto& side : sdl) {
+                SdlSide* s = side.get();
+                for (bool perTexture : {false, true}) {
+                    std::string name = std::string("SDL ") + s->driver +
+                                       (perTexture ? " per texture, " : " per quad, ") +
+                                       NameOf(motion);
+                    contenders.emplace_back(name,
+                                            [s, perTexture, motion, frame = int64_t{0}]() mutable {
+                                                SdlFrame(*s, perTexture, motion, frame++);
+                                            });
+                }
             }
         }
-        RunRounds(&contenders, rounds, blockFrames);
-        std::printf("per frame, median (range) over the rounds, ms:\n");
-        for (const Contender& c : contenders) {
-            std::printf("%-26s", c.name.c_str());
-            PrintSpread("wall", Field(c, &Sample::wall));
-            PrintSpread("CPU", Field(c, &Sample::cpu));
-            PrintSpread("process CPU", Field(c, &Sample::processCpu));
-            std::printf("\n");
+        // A motion's contenders take turns; the motions run one after another, so our renderer
+        // sees one motion's frames in a row, as a running game would.
+        const size_t group = 1 + 2 * sdl.size();
+        std::vector<std::vector<Contender>> groups;
+        for (size_t g = 0; g < contenders.size(); g += group) {
+            groups.emplace_back(contenders.begin() + static_cast<std::ptrdiff_t>(g),
+                                contenders.begin() + static_cast<std::ptrdiff_t>(g + group));
+            RunRounds(&groups.back(), rounds, blockFrames);
         }
-        const GfxRenderStats& stats = ours.renderer->GetStats();
-        const Contender& our = contenders.front();
-        std::printf(
-            "ours: %d draw calls, %d batches, %lld bytes uploaded per frame, %.2f "
-            "allocations per warm frame\n",
-            stats.drawCalls, stats.batchesDrawn, static_cast<long long>(stats.bytesUploaded),
-            our.frames > 0 ? static_cast<double>(our.allocations) / static_cast<double>(our.frames)
-                           : 0.0);
-        PrintRatio("CPU (main thread)", &Sample::cpu, contenders);
-        PrintRatio("wall", &Sample::wall, contenders);
+        contenders.clear();
+        for (std::vector<Contender>& g : groups) {
+            contenders.insert(contenders.end(), g.begin(), g.end());
+        }
+        for (size_t g = 0; g < contenders.size(); g += group) {
+            const Contender& our = contenders[g];
+            std::printf("%s: per frame, median (range) over the rounds, ms\n",
+                        our.name.c_str() + 6);
+            std::vector<const Contender*> theirs;
+            for (size_t i = g; i < g + group; ++i) {
+                const Contender& c = contenders[i];
+                std::printf("  %-32s", c.name.c_str());
+                PrintSpread("wall", Field(c, &Sample::wall));
+                PrintSpread("CPU", Field(c, &Sample::cpu));
+                PrintSpread("process CPU", Field(c, &Sample::processCpu));
+                std::printf("\n");
+                if (i > g) {
+                    theirs.push_back(&c);
+                }
+            }
+            std::printf(
+                "  ours: %.1f draw calls, %.1f batches (%.1f from earlier frames), "
+                "%.0f bytes uploaded, %.2f allocations per warm frame\n",
+                our.stats.drawCalls, our.stats.batches, our.stats.reused, our.stats.bytesUploaded,
+                our.frames > 0
+                    ? static_cast<double>(our.allocations) / static_cast<double>(our.frames)
+                    : 0.0);
+            PrintRatio("CPU (main thread)", &Sample::cpu, our, theirs);
+            PrintRatio("wall", &Sample::wall, our, theirs);
+        }
     }
     for (const auto& side : sdl) {
         TearDownSdl(side.get());

@@ -95,6 +95,8 @@ public:
     T& operator[](int32_t i) { return items_[i]; }
     const T& operator[](int32_t i) const { return items_[i]; }
     void Clear() { count_ = 0; }
+    // Keeps the first `count` items (no more than there are).
+    void Truncate(int32_t count) { count_ = count < count_ ? (count > 0 ? count : 0) : count_; }
 
 private:
     T* items_ = nullptr;
@@ -184,6 +186,7 @@ public:
     void Recycle();
     int32_t GetActiveCount() const { return static_cast<int32_t>(active_.size()); }
     GfxBatch* GetActive(int32_t index) { return active_[static_cast<size_t>(index)]; }
+    const GfxBatch* GetActive(int32_t index) const { return active_[static_cast<size_t>(index)]; }
     int32_t GetPoolSize() const { return poolSize_; }
 
 private:

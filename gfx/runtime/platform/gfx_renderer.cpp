@@ -103,6 +103,7 @@ GfxRenderer::~GfxRenderer() {
             GLuint name = vertexBuffer_;
             glDeleteBuffers(1, &name);
         }
+        picture_.Release();
         GfxDeleteTexture(whiteTexture_);
         GfxDeleteTexture(flatNormalTexture_);
     }
@@ -247,6 +248,8 @@ void GfxRenderer::ReleaseImage(const GfImageImpl* image) {
     if (image == nullptr) {
         return;
     }
+    // Another image may come to live at its address: nothing remembered may stand for it.
+    ForgetFrames();
     bool drawn = primitiveOpen_ && texture_ == image;
     if (drawn) {
         EndPrimitive();
@@ -411,6 +414,8 @@ bool GfxRenderer::BeginFrame(const GfColorRGBA& clearColor) {
     primitiveCount_ = 0;
     batches_.Recycle();
     stats_ = GfxRenderStats();
+    firstFlush_ = true;
+    frameClear_ = clearColor;
     recorded_.clear();
     return true;
 }
@@ -443,14 +448,32 @@ int32_t GfxRenderer::FlushBatches() {
     return drawn;
 }
 
-bool GfxRenderer::StreamBatches(int32_t from, int32_t to) {
-    int64_t total = 0;
+bool GfxRenderer::StreamBatches(int32_t from, int32_t to, bool withPicture) {
+    int64_t total = withPicture ? kPictureVertices : 0;
     for (int32_t i = from; i < to; ++i) {
         total += batches_.GetActive(i)->buffer.GetIndexCount();
     }
     stream_.Clear();
     if (total > INT32_MAX || !stream_.Reserve(static_cast<int32_t>(total))) {
         return false;
+    }
+    if (withPicture) {
+        // The whole viewport, each pixel centre on its texel's; the copy's rows run bottom up.
+        const float w = static_cast<float>(picture_.width);
+        const float h = static_cast<float>(picture_.height);
+        const float uR = w / static_cast<float>(picture_.potWidth);
+        const float vT = h / static_cast<float>(picture_.potHeight);
+        const float corners[kPictureVertices][4] = {{0, 0, 0, vT}, {w, 0, uR, vT}, {w, h, uR, 0},
+                                                    {w, h, uR, 0}, {0, h, 0, 0},   {0, 0, 0, vT}};
+        for (const auto& c : corners) {
+            GfxStreamVertex out;
+            out.x = c[0];
+            out.y = c[1];
+            out.r = out.g = out.b = out.a = 255;
+            out.u = c[2];
+            out.v = c[3];
+            stream_.PushUnchecked(out);
+        }
     }
     for (int32_t i = from; i < to; ++i) {
         const GfxBatch& batch = *batches_.GetActive(i);
@@ -480,9 +503,53 @@ bool GfxRenderer::StreamBatches(int32_t from, int32_t to) {
     return true;
 }
 
+void GfxRenderer::SetFrameReuse(bool on) {
+    frameReuse_ = on;
+    ForgetFrames();
+}
+
+void GfxRenderer::ForgetFrames() {
+    history_.Forget();
+    picture_.Invalidate();
+    lastMatch_ = 0;
+}
+
+void GfxRenderer::PlanReuse(int32_t count, int32_t* reused, int32_t* captureAt) {
+    *reused = 0;
+    *captureAt = 0;
+    const int32_t matched = history_.LeadingMatch(batches_, count);
+    if (picture_.Holds(width_, height_, frameClear_) && picture_.batches <= matched) {
+        *reused = picture_.batches;
+    } else {
+        picture_.Invalidate();
+    }
+    // Taking the picture waits for the rasteriser, and drawing it costs a screenful of
+    // pixels: only for a beginning that held still over the last frame and costs more.
+    const bool worth = history_.VerticesOf(matched) >= kReuseMinVertices ||
+                       history_.AreaOf(matched) >= static_cast<double>(width_) * height_;
+    if (matched > *reused && matched == lastMatch_ && worth) {
+        *captureAt = matched;
+    }
+    lastMatch_ = matched;
+    if (!history_.Remember(batches_, count, matched)) {
+        *captureAt = 0;
+        lastMatch_ = 0;
+    }
+}
+
 int32_t GfxRenderer::DrawActiveBatches() {
     const int32_t count = batches_.GetActiveCount();
-    if (count == 0 || !StreamBatches(0, count)) {
+    if (count == 0) {
+        return 0;
+    }
+    int32_t reused = 0;
+    int32_t captureAt = 0;
+    if (firstFlush_ && frameReuse_) {
+        PlanReuse(count, &reused, &captureAt);
+    }
+    firstFlush_ = false;
+    if (!StreamBatches(reused, count, reused > 0)) {
+        ForgetFrames();
         return 0;
     }
     using SdlShaders::ESShaderProgram;
@@ -496,9 +563,14 @@ int32_t GfxRenderer::DrawActiveBatches() {
                           reinterpret_cast<void*>(offsetof(GfxStreamVertex, r)));
     glVertexAttribPointer(ESShaderProgram::kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(GfxStreamVertex, u)));
-    int32_t drawn = 0;
     int32_t first = 0;
-    for (int32_t i = 0; i < count; ++i) {
+    if (reused > 0) {
+        DrawPicture();
+        first = kPictureVertices;
+        stats_.batchesReused += reused;
+    }
+    int32_t drawn = reused;
+    for (int32_t i = reused; i < count; ++i) {
         const GfxBatch& batch = *batches_.GetActive(i);
         const int32_t vertices = batch.buffer.GetIndexCount();
         if (vertices > 0) {
@@ -506,12 +578,35 @@ int32_t GfxRenderer::DrawActiveBatches() {
             ++drawn;
         }
         first += vertices;
+        if (i + 1 == captureAt && !picture_.Capture(width_, height_, captureAt, frameClear_)) {
+            ForgetFrames();
+        }
     }
     glDisableVertexAttribArray(ESShaderProgram::kPositionAttribute);
     glDisableVertexAttribArray(ESShaderProgram::kColorAttribute);
     glDisableVertexAttribArray(ESShaderProgram::kTexCoordAttribute);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return drawn;
+}
+
+void GfxRenderer::DrawPicture() {
+    SdlShaders::ESShaderProgram* program = GetProgram(0);
+    if (program == nullptr || !program->IsPassValid(0)) {
+        return;
+    }
+    GfxBatchMaterialImpl plain;
+    SdlShaders::PassContext context;
+    context.projection = mvp_;
+    context.material = &plain;
+    context.listener = listener_;
+    // The copy replaces what is there, byte for byte.
+    glDisable(GL_BLEND);
+    program->BeginPass(0, context);
+    program->SetTexture(0, picture_.texture, picture_.potWidth, picture_.potHeight);
+    glDrawArrays(GL_TRIANGLES, 0, kPictureVertices);
+    ++stats_.drawCalls;
+    program->EndPass(0);
+    glEnable(GL_BLEND);
 }
 
 void GfxRenderer::DrawBatch(const GfxBatch& batch, int32_t first, int32_t vertices) {

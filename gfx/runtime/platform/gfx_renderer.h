@@ -7,6 +7,7 @@
 #include "gfx/core/gf_color.h"
 #include "gfx/core/gf_transform.h"
 #include "gfx/runtime/platform/gfx_batch.h"
+#include "gfx/runtime/platform/gfx_frame_reuse.h"
 #include "gfx/runtime/platform/gfx_light.h"
 
 class GfFont;
@@ -22,6 +23,7 @@ struct GfxRenderStats {
     int32_t batchesDrawn = 0;
     int32_t drawCalls = 0;      // glDrawElements calls
     int64_t bytesUploaded = 0;  // vertex bytes streamed
+    int32_t batchesReused = 0;  // drawn as the last frames' picture of them
 };
 
 // One batch as a recording renderer would have drawn it (see CreateRecording).
@@ -41,6 +43,9 @@ class GfxRenderer {
 public:
     static constexpr int32_t kShaderCount = 3;
     static constexpr int32_t kUvLayout = 6;  // the layout every platform call uses
+    // A frame's beginning is drawn from its picture only when it streams at least this many
+    // vertices or covers the viewport's area.
+    static constexpr int64_t kReuseMinVertices = 1536;
 
     // Called with the context current and GLEW initialised: sets the GL state, makes the
     // buffer objects and compiles the three programs. Null when a program has no pass.
@@ -109,6 +114,10 @@ public:
     // Draws and recycles the collected batches; the number drawn.
     int32_t FlushBatches();
     const GfxRenderStats& GetStats() const { return stats_; }
+    // A frame whose first batches are those the last frames began with draws the pixels
+    // they left instead (gfx_frame_reuse.h); on by default. Off, every batch is drawn.
+    void SetFrameReuse(bool on);
+    bool GetFrameReuse() const { return frameReuse_; }
     int32_t GetPrimitiveCount() const { return primitiveCount_; }
     // The batches a recording renderer drew since the last BeginFrame.
     const std::vector<GfxRecordedBatch>& GetRecorded() const { return recorded_; }
@@ -136,8 +145,14 @@ private:
     void ApplyBlend(int32_t mode);
     // Draws the active batches from one stream uploaded for them all; the number drawn.
     int32_t DrawActiveBatches();
-    // Fills the stream with the batches from..to-1 as plain lists and uploads it.
-    bool StreamBatches(int32_t from, int32_t to);
+    // At a frame's first flush: how many of its `count` batches the picture stands for, and
+    // after how many the picture is taken anew (0: not).
+    void PlanReuse(int32_t count, int32_t* reused, int32_t* captureAt);
+    // Fills the stream with the picture's rectangle (when asked) and the batches from..to-1
+    // as plain lists, and uploads it.
+    bool StreamBatches(int32_t from, int32_t to, bool withPicture);
+    void DrawPicture();
+    void ForgetFrames();
     // One batch, whose vertices start at `first` in the uploaded stream.
     void DrawBatch(const GfxBatch& batch, int32_t first, int32_t vertices);
     // Room in the scratch buffer for one more quad or line. Past kMaxVertices the part
@@ -173,11 +188,19 @@ private:
     std::vector<GfxLight*> lights_;
     SdlShaders::ESShaderProgram* programs_[kShaderCount] = {};
     uint32_t vertexBuffer_ = 0;
+    static constexpr int32_t kPictureVertices = 6;
     GfxPodArray<GfxStreamVertex> stream_;
     // Bound where a batch has no texture or layer of its own, so no unit keeps a texture of
     // an earlier batch: white for the colour and reflection units, a flat normal for unit 1.
     uint32_t whiteTexture_ = 0;
     uint32_t flatNormalTexture_ = 0;
+
+    bool frameReuse_ = true;
+    bool firstFlush_ = false;  // no flush since BeginFrame
+    GfColorRGBA frameClear_;
+    int32_t lastMatch_ = 0;  // batches the last frame had in common with the one before
+    GfxBatchHistory history_;
+    GfxFramePicture picture_;
 
     GfxRenderStats stats_;
     std::vector<GfxRecordedBatch> recorded_;

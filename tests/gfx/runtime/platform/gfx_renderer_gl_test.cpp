@@ -3,6 +3,8 @@
 #include "gfx/runtime/platform/gfx_renderer.h"
 
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "gfx/core/gf_assets.h"
 #include "gfx/core/gf_random.h"
@@ -200,6 +202,125 @@ TEST_F(GfxRendererPixels, BatchingNeverChangesThePicture) {
     int difference = -1;
     EXPECT_TRUE(SameRgb(batched.first, single.first, &difference))
         << "first difference at pixel " << difference;
+}
+
+// A scene of a few hundred quads, fills and outlines over three textures in all blend modes,
+// then one fill of its own material whose colour is `top`: the last batch of the frame.
+void DrawReuseScene(GfxRenderer* renderer, const std::vector<std::unique_ptr<GfImageImpl>>& t,
+                    const GfColorRGBA& first, const GfColorRGBA& top) {
+    GfRandom random(4321);
+    for (int i = 0; i < 400; ++i) {
+        float x = static_cast<float>(random.NextInt(0, 1100)) / 10.0f;
+        float y = static_cast<float>(random.NextInt(0, 1100)) / 10.0f;
+        float size = static_cast<float>(random.NextInt(40, 200)) / 10.0f;
+        renderer->SetBlendMode(random.NextInt(0, 3));
+        renderer->SetColor(i == 0 ? first
+                                  : GfColorRGBA(static_cast<uint8_t>(random.NextInt(0, 255)),
+                                                static_cast<uint8_t>(random.NextInt(0, 255)),
+                                                static_cast<uint8_t>(random.NextInt(0, 255)),
+                                                static_cast<uint8_t>(random.NextInt(60, 255))));
+        int what = random.NextInt(0, 5);
+        if (what == 5) {
+            renderer->DrawRect(x, y, size, size);
+        } else if (what == 4) {
+            renderer->FillRect(x, y, size, size);
+        } else {
+            renderer->DrawImage(t[static_cast<size_t>(what % 3)].get(), x, y, size, size);
+        }
+    }
+    renderer->SetBlendMode(0);
+    renderer->SetAmbientColor(GfColorRGBA(250, 250, 250, 255));  // a material of its own
+    renderer->SetColor(top);
+    renderer->FillRect(40, 40, 50, 30);
+    renderer->SetAmbientColor(GfColorRGBA(255, 255, 255, 255));
+}
+
+// Frames that begin as the ones before them are drawn partly from the picture the earlier
+// ones left: each frame looks as it does with every batch drawn.
+TEST_F(GfxRendererPixels, ReusedFrameBeginningsNeverChangeThePicture) {
+    std::vector<std::unique_ptr<GfImageImpl>> textures;
+    for (int t = 0; t < 3; ++t) {
+        textures.push_back(Image("r" + std::to_string(t) + ".png", 8, 8, [t](int x, int y) {
+            return GfColorRGBA(static_cast<uint8_t>(60 + 60 * t), static_cast<uint8_t>(x * 30),
+                               static_cast<uint8_t>(y * 30), static_cast<uint8_t>(100 + 20 * y));
+        }));
+        ASSERT_NE(textures.back(), nullptr);
+    }
+    const GfColorRGBA grey(30, 30, 30, 255), blue(10, 20, 90, 255);
+    const GfColorRGBA red(255, 0, 0, 200), green(0, 255, 0, 200), white(255, 255, 255, 255);
+    struct Step {
+        const char* what;
+        GfColorRGBA clear, first, top;
+        bool reuses;  // some batches come from the picture
+    };
+    const Step frames[] = {
+        {"first frame", grey, white, red, false},
+        {"the same again", grey, white, red, false},
+        {"held still for two frames: pictured", grey, white, red, false},
+        {"all from the picture", grey, white, red, true},
+        {"the last batch changes", grey, white, green, false},
+        {"it changes again; the rest held still: pictured", grey, white, red, false},
+        {"picture and the last batch", grey, white, green, true},
+        {"the same", grey, white, green, true},
+        {"another clear colour", blue, white, red, false},
+        {"the first batch changes", blue, red, red, false},
+        {"the same again", blue, red, red, false},
+        {"pictured", blue, red, red, false},
+        {"all from the picture again", blue, red, red, true},
+    };
+    std::vector<std::vector<uint8_t>> reused;
+    for (bool reuse : {true, false}) {
+        renderer->SetFrameReuse(reuse);
+        for (const Step& f : frames) {
+            SCOPED_TRACE(f.what);
+            renderer->BeginFrame(f.clear);
+            DrawReuseScene(renderer, textures, f.first, f.top);
+            std::vector<uint8_t> pixels = Frame();
+            const int32_t fromPicture = renderer->GetStats().batchesReused;
+            if (reuse) {
+                EXPECT_EQ(fromPicture > 0, f.reuses) << fromPicture;
+                reused.push_back(pixels);
+            } else {
+                EXPECT_EQ(fromPicture, 0);
+                size_t at = static_cast<size_t>(&f - frames);
+                int difference = -1;
+                EXPECT_TRUE(SameRgb(reused[at], pixels, &difference))
+                    << "first difference at pixel " << difference;
+            }
+        }
+    }
+    EXPECT_TRUE(renderer->GetFrameReuse() == false);
+}
+
+// An image freed and another made where it was: a frame that begins as before with the new
+// image shows the new image, not the picture of the old one.
+TEST_F(GfxRendererPixels, FreedImageIsNeverDrawnFromAPicture) {
+    renderer->SetSmoothing(false);
+    ASSERT_TRUE(
+        folder.WritePng("old.png", 4, 4, [](int, int) { return GfColorRGBA(200, 0, 0, 255); }));
+    ASSERT_TRUE(
+        folder.WritePng("new.png", 4, 4, [](int, int) { return GfColorRGBA(0, 0, 200, 255); }));
+    alignas(GfImageImpl) unsigned char storage[sizeof(GfImageImpl)];
+    GfImageImpl* image = new (storage) GfImageImpl(false);
+    ASSERT_TRUE(image->Load("old.png"));
+    auto frame = [&] {
+        renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+        renderer->SetColor(GfColorRGBA(255, 255, 255, 255));
+        for (int i = 0; i < 300; ++i) {  // enough vertices to be worth a picture
+            renderer->DrawImage(image, static_cast<float>(i % 100), 0, 28, 128);
+        }
+        return Frame();
+    };
+    for (int i = 0; i < 4; ++i) {
+        frame();
+    }
+    ASSERT_GT(renderer->GetStats().batchesReused, 0);
+    image->~GfImageImpl();
+    image = new (storage) GfImageImpl(false);
+    ASSERT_TRUE(image->Load("new.png"));
+    std::vector<uint8_t> pixels = frame();
+    EXPECT_TRUE(GfxNear(At(pixels, 50, 64), 0, 0, 200)) << At(pixels, 50, 64);
+    image->~GfImageImpl();
 }
 
 // A line lights pixels up to half a pixel beyond its end points, so one drawn just outside a
