@@ -306,18 +306,17 @@ void SdlLines(SdlSide& side, float dx) {
     }
 }
 
-void AddSdlQuad(SdlSide& side, const Quad& q, float dx) {
-    SDL_Color c = {q.color.r, q.color.g, q.color.b, q.color.a};
+// The four corners of a quad, in SDL's vertex form.
+void SdlQuad(const Quad& q, float dx, SDL_Vertex out[4]) {
+    const SDL_Color c = {q.color.r, q.color.g, q.color.b, q.color.a};
     const float x = q.x + dx;
-    int base = static_cast<int>(side.vertices.size());
-    side.vertices.push_back({{x, q.y}, c, {0.0f, 0.0f}});
-    side.vertices.push_back({{x + q.size, q.y}, c, {1.0f, 0.0f}});
-    side.vertices.push_back({{x + q.size, q.y + q.size}, c, {1.0f, 1.0f}});
-    side.vertices.push_back({{x, q.y + q.size}, c, {0.0f, 1.0f}});
-    for (int offset : {0, 2, 1, 3, 2, 0}) {
-        side.indices.push_back(base + offset);
-    }
+    out[0] = {{x, q.y}, c, {0.0f, 0.0f}};
+    out[1] = {{x + q.size, q.y}, c, {1.0f, 0.0f}};
+    out[2] = {{x + q.size, q.y + q.size}, c, {1.0f, 1.0f}};
+    out[3] = {{x, q.y + q.size}, c, {0.0f, 1.0f}};
 }
+
+constexpr int kQuadIndices[6] = {0, 2, 1, 3, 2, 0};
 
 // perTexture: one SDL_RenderGeometry call per run of quads of one texture; else one per quad,
 // which SDL's batching merges.
@@ -328,23 +327,34 @@ void SdlDraw(SdlSide& side, bool perTexture, Motion motion, int64_t frame) {
     size_t i = 0;
     while (i < scene.quads.size()) {
         const int texture = scene.quads[i].texture;
+        SDL_Texture* sdlTexture = side.textures[static_cast<size_t>(texture)];
         const float dx = Shift(motion, LayerOfTexture(texture), frame);
-        side.vertices.clear();
-        side.indices.clear();
-        for (; i < scene.quads.size() && scene.quads[i].texture == texture; ++i) {
-            AddSdlQuad(side, scene.quads[i], dx);
-            if (!perTexture) {
-                SDL_RenderGeometry(side.renderer, side.textures[static_cast<size_t>(texture)],
-                                   side.vertices.data(), 4, side.indices.data(), 6);
-                side.vertices.clear();
-                side.indices.clear();
-            }
+        size_t end = i;
+        while (end < scene.quads.size() && scene.quads[end].texture == texture) {
+            ++end;
         }
         if (perTexture) {
-            SDL_RenderGeometry(side.renderer, side.textures[static_cast<size_t>(texture)],
-                               side.vertices.data(), static_cast<int>(side.vertices.size()),
-                               side.indices.data(), static_cast<int>(side.indices.size()));
+            // The vectors keep their capacity from frame to frame.
+            const size_t quads = end - i;
+            side.vertices.resize(quads * 4);
+            side.indices.resize(quads * 6);
+            for (size_t k = 0; k < quads; ++k) {
+                SdlQuad(scene.quads[i + k], dx, &side.vertices[k * 4]);
+                for (size_t j = 0; j < 6; ++j) {
+                    side.indices[k * 6 + j] = static_cast<int>(k * 4) + kQuadIndices[j];
+                }
+            }
+            SDL_RenderGeometry(side.renderer, sdlTexture, side.vertices.data(),
+                               static_cast<int>(side.vertices.size()), side.indices.data(),
+                               static_cast<int>(side.indices.size()));
+        } else {
+            for (size_t k = i; k < end; ++k) {
+                SDL_Vertex corners[4];
+                SdlQuad(scene.quads[k], dx, corners);
+                SDL_RenderGeometry(side.renderer, sdlTexture, corners, 4, kQuadIndices, 6);
+            }
         }
+        i = end;
     }
     SdlLines(side, Shift(motion, 2, frame));
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "gfx/core/gf_color.h"
@@ -93,6 +94,11 @@ public:
     const T* Data() const { return items_; }
     int32_t Count() const { return count_; }
     T& operator[](int32_t i) { return items_[i]; }
+    void Swap(GfxPodArray& other) {
+        std::swap(items_, other.items_);
+        std::swap(count_, other.count_);
+        std::swap(capacity_, other.capacity_);
+    }
     const T& operator[](int32_t i) const { return items_[i]; }
     void Clear() { count_ = 0; }
     // Keeps the first `count` items (no more than there are).
@@ -120,14 +126,30 @@ public:
     // Room for that many more vertices and indices, both or neither; false when the vertex
     // count would pass kMaxVertices or memory runs out.
     bool Reserve(int32_t vertices, int32_t indices);
-    // After a successful Reserve: appends a vertex and extends the bounds.
-    void AddVertex(const GfxVertex& vertex);
-    void AddQuadIndices(int32_t base);      // base, base+2, base+1, base+3, base+2, base
+    // After a successful Reserve: appends a vertex and extends the bounds. Inline, like the
+    // index patterns: the renderer calls them for every vertex it emits.
+    void AddVertex(const GfxVertex& vertex) {
+        if (vertices_.Count() == 0) {
+            bounds_ = GfRect(vertex.x, vertex.y, 0.0f, 0.0f);
+        } else {
+            bounds_.Extend(GfVec2(vertex.x, vertex.y));
+        }
+        vertices_.PushUnchecked(vertex);
+    }
+    // base, base+2, base+1, base+3, base+2, base
+    void AddQuadIndices(int32_t base) {
+        const int32_t pattern[6] = {0, 2, 1, 3, 2, 0};
+        for (int32_t offset : pattern) {
+            indices_.PushUnchecked(static_cast<uint16_t>(base + offset));
+        }
+    }
     void AddLineIndices(int32_t base);      // base, base+1
     void AddTriangleIndices(int32_t base);  // base, base+2, base+1
     // Appends the other's vertices and its indices rebased; false (nothing appended) when
     // they do not fit.
     bool Append(const GfxBufferImpl& other);
+    // Exchanges contents and storage: how a primitive becomes a fresh batch without a copy.
+    void Swap(GfxBufferImpl& other);
 
 private:
     GfxPodArray<GfxVertex> vertices_;

@@ -192,6 +192,27 @@ void GfxRenderer::ApplyBlend(int32_t mode) {
     appliedBlend_ = key;
 }
 
+float GfxRenderer::Angle() {
+    if (!angleKnown_) {
+        angle_ = transform_.GetRotation();
+        angleKnown_ = true;
+    }
+    return angle_;
+}
+
+void GfxRenderer::ColorFloats(float out[4]) {
+    if (color_ != floatsColor_) {
+        floatsColor_ = color_;
+        colorFloats_[0] = color_.r / 255.0f;
+        colorFloats_[1] = color_.g / 255.0f;
+        colorFloats_[2] = color_.b / 255.0f;
+        colorFloats_[3] = color_.a / 255.0f;
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+        out[i] = colorFloats_[i];
+    }
+}
+
 // --- Primitives ---
 
 void GfxRenderer::BeginPrimitive(GfImageImpl* texture, int32_t kind) {
@@ -233,7 +254,12 @@ void GfxRenderer::CommitScratch() {
     }
     GfxBatch* batch =
         batches_.Acquire(primitiveKind_, scratchMaterial_, bounds, scratch_.GetVertexCount());
-    if (batch == nullptr || !batch->buffer.Append(scratch_)) {
+    if (batch == nullptr) {
+        return;
+    }
+    if (batch->buffer.GetVertexCount() == 0) {
+        batch->buffer.Swap(scratch_);  // the scratch buffer keeps the batch's empty storage
+    } else if (!batch->buffer.Append(scratch_)) {
         return;
     }
     if (batch->empty) {
@@ -301,12 +327,14 @@ void GfxRenderer::AddQuad(float x, float y, float w, float h, float u, float v, 
     float us[4];
     float vs[4];
     LayoutCorners(uvLayout, u, v, u + du, v + dv, us, vs);
+    float rgba[4];
+    ColorFloats(rgba);
     GfxVertex vertex;
-    vertex.angle = transform_.GetRotation();
-    vertex.r = color_.r / 255.0f;
-    vertex.g = color_.g / 255.0f;
-    vertex.b = color_.b / 255.0f;
-    vertex.a = color_.a / 255.0f;
+    vertex.angle = Angle();
+    vertex.r = rgba[0];
+    vertex.g = rgba[1];
+    vertex.b = rgba[2];
+    vertex.a = rgba[3];
     if (blendMode_ == 1) {
         vertex.a *= 0.5f;
     }
@@ -331,7 +359,7 @@ void GfxRenderer::AddLine(float x1, float y1, float x2, float y2, const GfColorR
         listener_->Transform(points, 2);
     }
     const GfColorRGBA* colors[2] = {&color1, &color2};
-    float angle = transform_.GetRotation();
+    float angle = Angle();
     int32_t base = scratch_.GetVertexCount();
     for (int32_t i = 0; i < 2; ++i) {
         GfxVertex vertex;
@@ -394,11 +422,11 @@ void GfxRenderer::FillScreen(uint8_t red, uint8_t green, uint8_t blue) {
     GfTransform2D savedTransform = transform_;
     GfPostTransformListener* savedListener = listener_;
     color_ = GfColorRGBA(red, green, blue, 255);
-    transform_ = GfTransform2D();
+    SetTransform(GfTransform2D());
     listener_ = nullptr;
     FillRect(0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_));
     color_ = savedColor;
-    transform_ = savedTransform;
+    SetTransform(savedTransform);
     listener_ = savedListener;
 }
 

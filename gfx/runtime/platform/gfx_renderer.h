@@ -71,7 +71,13 @@ public:
     // --- Drawing state ---
     void SetColor(const GfColorRGBA& color) { color_ = color; }
     GfColorRGBA GetColor() const { return color_; }
-    void SetTransform(const GfTransform2D& transform) { transform_ = transform; }
+    // A replay sets the same transform quad after quad: its angle is worked out once.
+    void SetTransform(const GfTransform2D& transform) {
+        if (transform != transform_) {
+            transform_ = transform;
+            angleKnown_ = false;
+        }
+    }
     GfTransform2D GetTransform() const { return transform_; }
     void SetFont(GfFont* font);
     GfFont* GetFont() const { return font_; }
@@ -166,8 +172,17 @@ private:
     int32_t height_ = 0;
     float mvp_[16] = {};
 
+    // The transform's rotation angle (and whether it is worked out), and the colour as the
+    // vertices carry it, for the colour it was worked out from.
+    float Angle();
+    void ColorFloats(float out[4]);
+
     GfTransform2D transform_;
+    float angle_ = 0.0f;
+    bool angleKnown_ = true;  // the identity's angle is 0
     GfColorRGBA color_{255, 255, 255, 255};
+    GfColorRGBA floatsColor_{255, 255, 255, 255};
+    float colorFloats_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     GfColorRGBA ambientColor_{255, 255, 255, 255};
     GfFont* font_ = nullptr;
     int32_t blendMode_ = 0;
