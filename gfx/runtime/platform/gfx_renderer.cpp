@@ -69,12 +69,17 @@ int32_t BlendKey(int32_t mode) {
 GfxRenderer::GfxRenderer(bool withGl) : withGl_(withGl) {}
 
 GfxRenderer* GfxRenderer::Create(int width, int height) {
+    return Create(width, height, SdlShaders::GfxProgramSources());
+}
+
+GfxRenderer* GfxRenderer::Create(int width, int height,
+                                 const SdlShaders::GfxProgramSources& sources) {
     GfxRenderer* renderer = new (std::nothrow) GfxRenderer(true);
     if (renderer == nullptr) {
         return nullptr;
     }
     gCurrent = renderer;
-    if (!renderer->InitGl()) {
+    if (!renderer->InitGl(sources)) {
         delete renderer;
         return nullptr;
     }
@@ -116,7 +121,7 @@ GfxRenderer* GfxRenderer::Current() {
     return gCurrent;
 }
 
-bool GfxRenderer::InitGl() {
+bool GfxRenderer::InitGl(const SdlShaders::GfxProgramSources& sources) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DITHER);
@@ -129,9 +134,9 @@ bool GfxRenderer::InitGl() {
     vertexBuffer_ = name;
     whiteTexture_ = GfxCreateSolidTexture(255, 255, 255, 255);
     flatNormalTexture_ = GfxCreateSolidTexture(128, 128, 255, 255);
-    programs_[0] = new (std::nothrow) SdlShaders::ESShaderProgram1();
-    programs_[1] = new (std::nothrow) SdlShaders::ESShaderProgram2();
-    programs_[2] = new (std::nothrow) SdlShaders::ESShaderProgram3();
+    programs_[0] = new (std::nothrow) SdlShaders::ESShaderProgram1(sources);
+    programs_[1] = new (std::nothrow) SdlShaders::ESShaderProgram2(sources);
+    programs_[2] = new (std::nothrow) SdlShaders::ESShaderProgram3(sources);
     bool ok = vertexBuffer_ != 0;
     for (SdlShaders::ESShaderProgram* program : programs_) {
         ok = program != nullptr && program->Init() && ok;

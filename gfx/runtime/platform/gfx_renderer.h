@@ -16,7 +16,8 @@ class GfPostTransformListener;
 
 namespace SdlShaders {
 class ESShaderProgram;
-}
+struct GfxProgramSources;
+}  // namespace SdlShaders
 
 // Counters of the frame since the last BeginFrame.
 struct GfxRenderStats {
@@ -48,8 +49,10 @@ public:
     static constexpr int64_t kReuseMinVertices = 1536;
 
     // Called with the context current and GLEW initialised: sets the GL state, makes the
-    // buffer objects and compiles the three programs. Null when a program has no pass.
+    // buffer objects and compiles the three programs. Null when a program cannot draw at all
+    // (its first pass failed); a lit pass that fails is only left out.
     static GfxRenderer* Create(int width, int height);
+    static GfxRenderer* Create(int width, int height, const SdlShaders::GfxProgramSources& sources);
     // A renderer without GL: FlushBatches records the batches it would draw instead (tests).
     static GfxRenderer* CreateRecording(int width, int height);
     ~GfxRenderer();
@@ -146,7 +149,7 @@ public:
 
 private:
     explicit GfxRenderer(bool withGl);
-    bool InitGl();
+    bool InitGl(const SdlShaders::GfxProgramSources& sources);
     // Applies the blend function of a mode to GL when it differs from the one applied last.
     void ApplyBlend(int32_t mode);
     // Draws the active batches from one stream uploaded for them all; the number drawn.

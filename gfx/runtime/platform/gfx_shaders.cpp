@@ -179,7 +179,7 @@ bool ESShaderProgram1::Init() {
     if (passCount > 0) {
         return IsPassValid(0);
     }
-    return InitPass(0, kGfxBasicVertexSource, kGfxBasicFragmentSource, 1);
+    return InitPass(0, sources.basicVertex, sources.basicFragment, 1);
 }
 
 // --- Lit sprites ---
@@ -249,19 +249,22 @@ bool ESShaderProgram2::NextDraw(int32_t pass, const PassContext& context) {
 
 bool ESShaderProgram2::InitLit(const char* litFragmentSource, int32_t units) {
     if (passCount > 0) {
-        return IsPassValid(0) && IsPassValid(1);
+        return IsPassValid(0);
     }
-    bool basic = InitPass(0, kGfxBasicVertexSource, kGfxBasicFragmentSource, 1);
-    bool lit = InitPass(1, kGfxLitVertexSource, litFragmentSource, units);
-    return basic && lit;
+    if (!InitPass(0, sources.basicVertex, sources.basicFragment, 1)) {
+        return false;
+    }
+    // The game never lights anything: a driver that rejects the lit pass costs only the light.
+    InitPass(1, sources.litVertex, litFragmentSource, units);
+    return true;
 }
 
 bool ESShaderProgram2::Init() {
-    return InitLit(kGfxNormalMapFragmentSource, 2);
+    return InitLit(sources.normalMapFragment, 2);
 }
 
 bool ESShaderProgram3::Init() {
-    return InitLit(kGfxReflectFragmentSource, 3);
+    return InitLit(sources.reflectFragment, 3);
 }
 
 }  // namespace SdlShaders
