@@ -12,6 +12,7 @@
 #include "gfx/core/gf_file.h"
 #include "gfx/core/gf_locale_strings.h"
 #include "gfx/core/gf_wstring.h"
+#include "gfx/runtime/gf_image.h"
 #include "gfx/runtime/platform/gfx_audio_init.h"
 #include "gfx/runtime/platform/gfx_renderer.h"
 #include "gfx/runtime/platform/gfx_settings.h"
@@ -227,6 +228,9 @@ void GfxSystem::Shutdown() {
     // The renderer's GL objects go while their context still exists.
     delete impl.renderer;
     impl.renderer = nullptr;
+    // The assets have freed their images; an image that outlives the platform is no longer
+    // listed.
+    GfImageImpl::ReleaseRegistry();
     impl.started = false;
     if (impl.context != nullptr) {
         SDL_GL_DeleteContext(impl.context);
