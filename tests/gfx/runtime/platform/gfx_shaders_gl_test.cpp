@@ -99,12 +99,7 @@ TEST_F(GfxShaderPrograms, ProgramSourceThatDoesNotCompile) {
         // Lit with a light: the ambient pass alone where the lit pass is gone.
         std::unique_ptr<GfImageImpl> white(GfImageImpl::Create("white.png"));
         ASSERT_NE(white, nullptr);
-        GfxLight light;
-        light.x = 16;
-        light.y = 16;
-        light.height = 10;
-        light.color = GfColorRGBA(255, 255, 255, 255);
-        light.falloffConstant = 1.0f;
+        GfxLight light = GfxGreyLight(16, 16, 10);
         for (int32_t shader : {1, 2}) {
             SCOPED_TRACE(shader);
             renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
