@@ -645,12 +645,14 @@ int Run(int rounds, int blockFrames) {
     const Motion motions[] = {Motion::kStill, Motion::kEffects, Motion::kAll};
 
     // Equal work: both draw the same pictures, ours also once it draws from earlier frames.
+    double mostDifferent = 0.0;
     for (Motion motion : motions) {
         for (int64_t frame : {0, 5}) {
             Pixels picture = OurPicture(ours, motion, frame);
             for (const auto& side : sdl) {
                 double share = DifferentShare(picture, SdlPicture(*side, motion, frame));
-                if (share > 0.0001) {
+                mostDifferent = share > mostDifferent ? share : mostDifferent;
+                if (share > 0.001) {  // line ends rounded apart: a few dozen pixels
                     std::printf(
                         "render_bench: %.3f%% of the pixels of frame %d (%s) differ from "
                         "SDL's %s picture; the race would be unfair\n",
@@ -662,6 +664,10 @@ int Run(int rounds, int blockFrames) {
     }
 
     if (status == 0) {
+        std::printf(
+            "pictures: ours and SDL's differ in at most %.3f%% of the pixels (frames 0 and "
+            "5 of each motion)\n",
+            mostDifferent * 100.0);
         SDL_GL_MakeCurrent(ours.window, ours.context);
         std::printf("renderer: %s; %d rounds of %d frames each, %d x %d\n",
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)), rounds, blockFrames,

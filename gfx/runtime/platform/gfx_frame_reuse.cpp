@@ -5,18 +5,19 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "gfx/runtime/platform/gfx_texture.h"
 
 namespace {
 
-// Pixels a batch covers: its triangles' areas, or its lines' lengths (a pixel wide).
-double CoveredArea(const GfxBatch& batch) {
-    const GfxVertex* v = batch.buffer.GetVertices();
-    const uint16_t* index = batch.buffer.GetIndices();
-    const int32_t count = batch.buffer.GetIndexCount();
+// Pixels a buffer covers: its triangles' areas, or its lines' lengths (a pixel wide).
+double CoveredArea(int32_t kind, const GfxBufferImpl& buffer) {
+    const GfxVertex* v = buffer.GetVertices();
+    const uint16_t* index = buffer.GetIndices();
+    const int32_t count = buffer.GetIndexCount();
     double area = 0.0;
-    if (batch.kind == 1) {
+    if (kind == 1) {
         for (int32_t i = 0; i + 1 < count; i += 2) {
             const GfxVertex& a = v[index[i]];
             const GfxVertex& b = v[index[i + 1]];
@@ -35,23 +36,29 @@ double CoveredArea(const GfxBatch& batch) {
     return area;
 }
 
+bool SameBuffer(const GfxBufferImpl& a, const GfxBufferImpl& b) {
+    return a.GetVertexCount() == b.GetVertexCount() && a.GetIndexCount() == b.GetIndexCount() &&
+           std::memcmp(a.GetVertices(), b.GetVertices(),
+                       sizeof(GfxVertex) * static_cast<size_t>(a.GetVertexCount())) == 0 &&
+           std::memcmp(a.GetIndices(), b.GetIndices(),
+                       sizeof(uint16_t) * static_cast<size_t>(a.GetIndexCount())) == 0;
+}
+
 }  // namespace
 
-bool GfxBatchHistory::Equals(const Entry& entry, const GfxBatch& batch) const {
-    const GfxBufferImpl& buffer = batch.buffer;
-    return entry.kind == batch.kind && entry.vertexCount == buffer.GetVertexCount() &&
-           entry.indexCount == buffer.GetIndexCount() && entry.material.Equals(batch.material) &&
-           std::memcmp(vertices_.Data() + entry.firstVertex, buffer.GetVertices(),
-                       sizeof(GfxVertex) * static_cast<size_t>(entry.vertexCount)) == 0 &&
-           std::memcmp(indices_.Data() + entry.firstIndex, buffer.GetIndices(),
-                       sizeof(uint16_t) * static_cast<size_t>(entry.indexCount)) == 0;
+GfxBatchHistory::~GfxBatchHistory() {
+    for (Entry* entry : entries_) {
+        delete entry;
+    }
 }
 
 int32_t GfxBatchHistory::LeadingMatch(const GfxBatchList& batches, int32_t count) const {
     int32_t matched = 0;
-    while (matched < count && matched < entries_.Count()) {
+    while (matched < count && matched < count_) {
         const GfxBatch& batch = *batches.GetActive(matched);
-        if (batch.material.shaderIndex != 0 || !Equals(entries_[matched], batch)) {
+        const Entry& entry = *entries_[static_cast<size_t>(matched)];
+        if (batch.material.shaderIndex != 0 || entry.kind != batch.kind ||
+            !entry.material.Equals(batch.material) || !SameBuffer(entry.buffer, batch.buffer)) {
             break;
         }
         ++matched;
@@ -59,59 +66,44 @@ int32_t GfxBatchHistory::LeadingMatch(const GfxBatchList& batches, int32_t count
     return matched;
 }
 
-bool GfxBatchHistory::Remember(const GfxBatchList& batches, int32_t count, int32_t kept) {
-    if (kept > entries_.Count() || kept > count) {
-        kept = 0;
-    }
-    entries_.Truncate(kept);
-    const Entry* last = kept > 0 ? &entries_[kept - 1] : nullptr;
-    vertices_.Truncate(last != nullptr ? last->firstVertex + last->vertexCount : 0);
-    indices_.Truncate(last != nullptr ? last->firstIndex + last->indexCount : 0);
-    for (int32_t i = kept; i < count; ++i) {
-        const GfxBatch& batch = *batches.GetActive(i);
-        const GfxBufferImpl& buffer = batch.buffer;
-        if (!entries_.Reserve(1) || !vertices_.Reserve(buffer.GetVertexCount()) ||
-            !indices_.Reserve(buffer.GetIndexCount())) {
-            Forget();
-            return false;
+bool GfxBatchHistory::Remember(GfxBatchList& batches, int32_t count, int32_t kept) {
+    count_ = kept >= 0 && kept <= count_ && kept <= count ? kept : 0;
+    for (int32_t i = count_; i < count; ++i) {
+        if (static_cast<size_t>(i) == entries_.size()) {
+            Entry* fresh = new (std::nothrow) Entry();
+            if (fresh == nullptr) {
+                Forget();
+                return false;
+            }
+            entries_.push_back(fresh);
         }
-        Entry entry;
+        Entry& entry = *entries_[static_cast<size_t>(i)];
+        GfxBatch& batch = *batches.GetActive(i);
         entry.kind = batch.kind;
         entry.material.CopyFrom(batch.material);
-        entry.firstVertex = vertices_.Count();
-        entry.vertexCount = buffer.GetVertexCount();
-        entry.firstIndex = indices_.Count();
-        entry.indexCount = buffer.GetIndexCount();
-        entry.area = CoveredArea(batch);
-        entries_.PushUnchecked(entry);
-        for (int32_t k = 0; k < entry.vertexCount; ++k) {
-            vertices_.PushUnchecked(buffer.GetVertices()[k]);
-        }
-        for (int32_t k = 0; k < entry.indexCount; ++k) {
-            indices_.PushUnchecked(buffer.GetIndices()[k]);
-        }
+        entry.buffer.Swap(batch.buffer);
+        entry.area = -1.0;
+        count_ = i + 1;
     }
     return true;
 }
 
-void GfxBatchHistory::Forget() {
-    entries_.Clear();
-    vertices_.Clear();
-    indices_.Clear();
-}
-
 int64_t GfxBatchHistory::VerticesOf(int32_t batches) const {
     int64_t total = 0;
-    for (int32_t i = 0; i < batches && i < entries_.Count(); ++i) {
-        total += entries_[i].indexCount;  // as streamed: one vertex per index
+    for (int32_t i = 0; i < batches && i < count_; ++i) {
+        total += entries_[static_cast<size_t>(i)]->buffer.GetIndexCount();
     }
     return total;
 }
 
-double GfxBatchHistory::AreaOf(int32_t batches) const {
+double GfxBatchHistory::AreaOf(int32_t batches) {
     double total = 0.0;
-    for (int32_t i = 0; i < batches && i < entries_.Count(); ++i) {
-        total += entries_[i].area;
+    for (int32_t i = 0; i < batches && i < count_; ++i) {
+        Entry& entry = *entries_[static_cast<size_t>(i)];
+        if (entry.area < 0.0) {
+            entry.area = CoveredArea(entry.kind, entry.buffer);
+        }
+        total += entry.area;
     }
     return total;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gfx/core/gf_color.h"
 #include "gfx/runtime/platform/gfx_batch.h"
@@ -18,34 +19,36 @@ class GfImageImpl;
 // The batches the first flush of the last frame drew, kept to compare the next frame with.
 class GfxBatchHistory {
 public:
+    GfxBatchHistory() = default;
+    ~GfxBatchHistory();
+    GfxBatchHistory(const GfxBatchHistory&) = delete;
+    GfxBatchHistory& operator=(const GfxBatchHistory&) = delete;
+
     // How many of the first `count` active batches equal the remembered ones, from the
     // first on. Lit batches never count (their lights pass through the post-transform
     // listener when drawn, which the batch does not hold), nor does anything after one.
     int32_t LeadingMatch(const GfxBatchList& batches, int32_t count) const;
-    // Remembers the first `count` active batches, of which the first `kept` are known to
-    // equal the remembered ones already. False (and nothing remembered) without memory.
-    bool Remember(const GfxBatchList& batches, int32_t count, int32_t kept);
-    void Forget();
-    // The vertices and covered area (pixels, overlaps counted again) of the first batches.
+    // Once the flush has drawn them: remembers the first `count` active batches, of which
+    // the first `kept` equal the remembered ones already. The others' vertices are taken
+    // over, not copied: each batch gets the storage of what it replaces, which the list
+    // clears when it recycles the batch. False (and nothing remembered) without memory.
+    bool Remember(GfxBatchList& batches, int32_t count, int32_t kept);
+    void Forget() { count_ = 0; }
+    // The vertices (as streamed) and the area covered (pixels, overlaps counted again) of
+    // the first remembered batches; the area is worked out when first asked for.
     int64_t VerticesOf(int32_t batches) const;
-    double AreaOf(int32_t batches) const;
+    double AreaOf(int32_t batches);
 
 private:
     struct Entry {
         int32_t kind = 0;
         GfxBatchMaterialImpl material;
-        int32_t firstVertex = 0;
-        int32_t vertexCount = 0;
-        int32_t firstIndex = 0;
-        int32_t indexCount = 0;
-        double area = 0.0;
+        GfxBufferImpl buffer;
+        double area = -1.0;  // not worked out yet
     };
 
-    bool Equals(const Entry& entry, const GfxBatch& batch) const;
-
-    GfxPodArray<Entry> entries_;
-    GfxPodArray<GfxVertex> vertices_;
-    GfxPodArray<uint16_t> indices_;
+    std::vector<Entry*> entries_;  // owned; the first count_ are remembered
+    int32_t count_ = 0;
 };
 
 // A texture holding a copy of the back buffer's pixels after the first `batches` batches of

@@ -14,8 +14,6 @@
 
 namespace {
 
-GfxRenderer* gCurrent = nullptr;
-
 // Texture coordinates of corners top-left, top-right, bottom-right, bottom-left for a UV
 // layout code: 0 mirrored left to right, 1 top to bottom, 3 a quarter turn clockwise, 4 a
 // half turn, 5 a quarter turn counter-clockwise, anything else plain.
@@ -78,7 +76,7 @@ GfxRenderer* GfxRenderer::Create(int width, int height,
     if (renderer == nullptr) {
         return nullptr;
     }
-    gCurrent = renderer;
+    current_ = renderer;
     if (!renderer->InitGl(sources)) {
         delete renderer;
         return nullptr;
@@ -92,7 +90,7 @@ GfxRenderer* GfxRenderer::CreateRecording(int width, int height) {
     if (renderer == nullptr) {
         return nullptr;
     }
-    gCurrent = renderer;
+    current_ = renderer;
     renderer->SetViewport(width, height);
     return renderer;
 }
@@ -112,13 +110,9 @@ GfxRenderer::~GfxRenderer() {
         GfxDeleteTexture(whiteTexture_);
         GfxDeleteTexture(flatNormalTexture_);
     }
-    if (gCurrent == this) {
-        gCurrent = nullptr;
+    if (current_ == this) {
+        current_ = nullptr;
     }
-}
-
-GfxRenderer* GfxRenderer::Current() {
-    return gCurrent;
 }
 
 bool GfxRenderer::InitGl(const SdlShaders::GfxProgramSources& sources) {
@@ -547,27 +541,23 @@ void GfxRenderer::ForgetFrames() {
     lastMatch_ = 0;
 }
 
-void GfxRenderer::PlanReuse(int32_t count, int32_t* reused, int32_t* captureAt) {
+void GfxRenderer::PlanReuse(int32_t count, int32_t* matched, int32_t* reused, int32_t* captureAt) {
+    *matched = history_.LeadingMatch(batches_, count);
     *reused = 0;
     *captureAt = 0;
-    const int32_t matched = history_.LeadingMatch(batches_, count);
-    if (picture_.Holds(width_, height_, frameClear_) && picture_.batches <= matched) {
+    if (picture_.Holds(width_, height_, frameClear_) && picture_.batches <= *matched) {
         *reused = picture_.batches;
     } else {
         picture_.Invalidate();
     }
     // Taking the picture waits for the rasteriser, and drawing it costs a screenful of
     // pixels: only for a beginning that held still over the last frame and costs more.
-    const bool worth = history_.VerticesOf(matched) >= kReuseMinVertices ||
-                       history_.AreaOf(matched) >= static_cast<double>(width_) * height_;
-    if (matched > *reused && matched == lastMatch_ && worth) {
-        *captureAt = matched;
+    if (*matched > *reused && *matched == lastMatch_ &&
+        (history_.VerticesOf(*matched) >= kReuseMinVertices ||
+         history_.AreaOf(*matched) >= static_cast<double>(width_) * height_)) {
+        *captureAt = *matched;
     }
-    lastMatch_ = matched;
-    if (!history_.Remember(batches_, count, matched)) {
-        *captureAt = 0;
-        lastMatch_ = 0;
-    }
+    lastMatch_ = *matched;
 }
 
 int32_t GfxRenderer::DrawActiveBatches() {
@@ -575,10 +565,12 @@ int32_t GfxRenderer::DrawActiveBatches() {
     if (count == 0) {
         return 0;
     }
+    const bool remember = firstFlush_ && frameReuse_;
+    int32_t matched = 0;
     int32_t reused = 0;
     int32_t captureAt = 0;
-    if (firstFlush_ && frameReuse_) {
-        PlanReuse(count, &reused, &captureAt);
+    if (remember) {
+        PlanReuse(count, &matched, &reused, &captureAt);
     }
     firstFlush_ = false;
     if (!StreamBatches(reused, count, reused > 0)) {
@@ -619,6 +611,9 @@ int32_t GfxRenderer::DrawActiveBatches() {
     glDisableVertexAttribArray(ESShaderProgram::kColorAttribute);
     glDisableVertexAttribArray(ESShaderProgram::kTexCoordAttribute);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (remember && !history_.Remember(batches_, count, matched)) {
+        ForgetFrames();
+    }
     return drawn;
 }
 

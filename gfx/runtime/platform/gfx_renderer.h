@@ -60,8 +60,8 @@ public:
     GfxRenderer(const GfxRenderer&) = delete;
     GfxRenderer& operator=(const GfxRenderer&) = delete;
 
-    // The live renderer, null when none exists.
-    static GfxRenderer* Current();
+    // The live renderer, null when none exists (inline: the draw list asks for every quad).
+    static GfxRenderer* Current() { return current_; }
     // False for a recording renderer.
     bool HasGl() const { return withGl_; }
 
@@ -154,9 +154,10 @@ private:
     void ApplyBlend(int32_t mode);
     // Draws the active batches from one stream uploaded for them all; the number drawn.
     int32_t DrawActiveBatches();
-    // At a frame's first flush: how many of its `count` batches the picture stands for, and
-    // after how many the picture is taken anew (0: not).
-    void PlanReuse(int32_t count, int32_t* reused, int32_t* captureAt);
+    // At a frame's first flush: how many of its `count` batches begin as the last frame's
+    // did, how many of them the picture stands for, and after how many the picture is taken
+    // anew (0: not).
+    void PlanReuse(int32_t count, int32_t* matched, int32_t* reused, int32_t* captureAt);
     // Fills the stream with the picture's rectangle (when asked) and the batches from..to-1
     // as plain lists, and uploads it.
     bool StreamBatches(int32_t from, int32_t to, bool withPicture);
@@ -170,6 +171,7 @@ private:
     // Hands the scratch buffer to the batch it joins; an empty one joins none.
     void CommitScratch();
 
+    static inline GfxRenderer* current_ = nullptr;
     bool withGl_ = false;
     int32_t width_ = 0;
     int32_t height_ = 0;
