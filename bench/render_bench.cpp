@@ -6,15 +6,20 @@
 //
 // The race is kept even: SDL batches its commands (SDL_HINT_RENDER_BATCHING), draws lines as
 // lines (SDL_HINT_RENDER_LINE_METHOD 2, as we send GL lines), samples linearly as our smoothed
-// textures do, and blends everything with source alpha in the same order; both pictures are
-// read back and compared before any clock runs. Every frame ends with glFinish after the swap,
-// so the wall time holds the rasteriser's threads too. SDL runs with each of its OpenGL
-// back-ends, with one call per quad (merged by its batching) and one per run of a texture; its
-// fastest on each clock is the yardstick. The contenders take turns in blocks of frames, round
-// after round, so the load of a shared machine falls on all alike. Prints per contender the
-// median and the range over the rounds of wall, main-thread CPU and whole-process CPU time
-// per frame; for ours the draw calls, the bytes uploaded and the allocations per warm frame;
-// then the CPU and wall ratios against SDL's best.
+// textures do, blends everything with source alpha in the same order, and draws into a window
+// without depth buffer, as ours. Both pictures are read back and compared before any clock
+// runs, ours also after it has drawn frames from earlier ones. Every frame ends with glFinish
+// after the swap, so the wall time holds the rasteriser's threads too. SDL runs with each of
+// its OpenGL back-ends, with one call per quad (merged by its batching) and one per run of a
+// texture; its fastest on each clock is the yardstick.
+//
+// The frame is drawn in three motions: still (the board at rest, as the game draws most
+// frames), with the effects layer moving, and with everything moving. For each, the
+// contenders take turns in blocks of frames, round after round, so the load of a shared
+// machine falls on all alike. Prints per contender the median and range over the rounds of
+// wall, main-thread CPU and whole-process CPU time per frame; for ours the draw calls, the
+// batches (and how many came from earlier frames), the bytes uploaded and the allocations per
+// warm frame; then the CPU and wall ratios against SDL's best.
 #include <GL/glew.h>
 #include <SDL.h>
 #include <SDL_image.h>
@@ -556,6 +561,8 @@ void TearDownOurs(OurSide* ours) {
     }
 }
 
+void TearDownSdl(SdlSide* side);
+
 std::unique_ptr<SdlSide> SetUpSdl(const char* driver) {
     auto side = std::make_unique<SdlSide>();
     side->driver = driver;
@@ -586,6 +593,9 @@ std::unique_ptr<SdlSide> SetUpSdl(const char* driver) {
             surface != nullptr ? SDL_CreateTextureFromSurface(side->renderer, surface) : nullptr;
         SDL_FreeSurface(surface);
         if (texture == nullptr) {
+            std::printf("render_bench: SDL's %s back-end has no texture: %s\n", driver,
+                        SDL_GetError());
+            TearDownSdl(side.get());
             return nullptr;
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -672,54 +682,43 @@ int Run(int rounds, int blockFrames) {
         std::printf("renderer: %s; %d rounds of %d frames each, %d x %d\n",
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)), rounds, blockFrames,
                     kWidth, kHeight);
-        // Per motion: ours first, then SDL's; each counts its own frames.
-        std::vector<Contender> contenders;
+        // Per motion, ours first and then SDL's, each counting its own frames. A motion's
+        // contenders take turns; the motions run one after another, so our renderer sees one
+        // motion's frames in a row, as a running game would.
+        std::vector<std::vector<Contender>> groups;
         for (Motion motion : motions) {
-            contenders.emplace_back(std::string("ours, ") + NameOf(motion),
-                                    [&ours, motion, frame = int64_t{0}]() mutable {
-                                        SDL_GL_MakeCurrent(ours.window, ours.context);
-                                        OurFrame(ours, motion, frame++);
-                                    });
-            contenders.back().renderer = ours.renderer;
+            std::vector<Contender>& group = groups.emplace_back();
+            group.emplace_back(std::string("ours, ") + NameOf(motion),
+                               [&ours, motion, frame = int64_t{0}]() mutable {
+                                   SDL_GL_MakeCurrent(ours.window, ours.context);
+                                   OurFrame(ours, motion, frame++);
+                               });
+            group.back().renderer = ours.renderer;
             for (const auto& side : sdl) {
                 SdlSide* s = side.get();
                 for (bool perTexture : {false, true}) {
                     std::string name = std::string("SDL ") + s->driver +
                                        (perTexture ? " per texture, " : " per quad, ") +
                                        NameOf(motion);
-                    contenders.emplace_back(name,
-                                            [s, perTexture, motion, frame = int64_t{0}]() mutable {
-                                                SdlFrame(*s, perTexture, motion, frame++);
-                                            });
+                    group.emplace_back(name, [s, perTexture, motion, frame = int64_t{0}]() mutable {
+                        SdlFrame(*s, perTexture, motion, frame++);
+                    });
                 }
             }
+            RunRounds(&group, rounds, blockFrames);
         }
-        // A motion's contenders take turns; the motions run one after another, so our renderer
-        // sees one motion's frames in a row, as a running game would.
-        const size_t group = 1 + 2 * sdl.size();
-        std::vector<std::vector<Contender>> groups;
-        for (size_t g = 0; g < contenders.size(); g += group) {
-            groups.emplace_back(contenders.begin() + static_cast<std::ptrdiff_t>(g),
-                                contenders.begin() + static_cast<std::ptrdiff_t>(g + group));
-            RunRounds(&groups.back(), rounds, blockFrames);
-        }
-        contenders.clear();
-        for (std::vector<Contender>& g : groups) {
-            contenders.insert(contenders.end(), g.begin(), g.end());
-        }
-        for (size_t g = 0; g < contenders.size(); g += group) {
-            const Contender& our = contenders[g];
+        for (const std::vector<Contender>& group : groups) {
+            const Contender& our = group.front();
             std::printf("%s: per frame, median (range) over the rounds, ms\n",
                         our.name.c_str() + 6);
             std::vector<const Contender*> theirs;
-            for (size_t i = g; i < g + group; ++i) {
-                const Contender& c = contenders[i];
+            for (const Contender& c : group) {
                 std::printf("  %-32s", c.name.c_str());
                 PrintSpread("wall", Field(c, &Sample::wall));
                 PrintSpread("CPU", Field(c, &Sample::cpu));
                 PrintSpread("process CPU", Field(c, &Sample::processCpu));
                 std::printf("\n");
-                if (i > g) {
+                if (&c != &our) {
                     theirs.push_back(&c);
                 }
             }
