@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -78,32 +79,40 @@ TEST(TestPatternProgram, RunsItsFramesAndItsLastFrameShowsThePattern) {
     ASSERT_EQ(shot.surface->w, kWidth);
     ASSERT_EQ(shot.surface->h, kHeight);
 
-    // Seven colour bars over the top 30%.
+    // The pattern's rows, as it lays them out: bars over the top 18%, a middle row of four
+    // squares from 18% to 56%, text below, eight grey steps over the bottom 8%.
+    const float w = static_cast<float>(kWidth), h = static_cast<float>(kHeight);
+    const float rowTop = h * 0.18f, rowHeight = h * 0.38f;
+    const float size = std::fmin(w / 4.0f, rowHeight) * 0.85f;
+    const float topF = rowTop + (rowHeight - size) * 0.5f;
+    auto px = [](float v) { return static_cast<int>(v); };
+
     const GfColorRGBA bars[7] = {{255, 255, 255, 255}, {255, 255, 0, 255}, {0, 255, 255, 255},
                                  {0, 255, 0, 255},     {255, 0, 255, 255}, {255, 0, 0, 255},
                                  {0, 0, 255, 255}};
     for (int i = 0; i < 7; ++i) {
         const int x = (2 * i + 1) * kWidth / 14;
-        const int y = kHeight * 15 / 100;
+        const int y = px(rowTop * 0.5f);
         EXPECT_TRUE(Near(shot.At(x, y), bars[i], x, y)) << "bar " << i;
     }
-    // Eight grey steps over the bottom 10%.
     for (int i = 0; i < 8; ++i) {
         const int x = (2 * i + 1) * kWidth / 16;
-        const int y = kHeight * 95 / 100;
+        const int y = px(h * 0.96f);
         const uint8_t grey = static_cast<uint8_t>(i * 255 / 7);
         EXPECT_TRUE(Near(shot.At(x, y), GfColorRGBA(grey, grey, grey, 255), x, y)) << "step " << i;
     }
 
-    // The middle row: four 64-pixel squares, one per quarter, from y = 112.
-    const int top = 112;
-    auto left = [](int column) { return column * kWidth / 4 + 8; };
-    // The checker, one texel to a pixel: 8-pixel squares, light at the top left.
+    // The middle row: a square of `size` pixels centred in each quarter.
+    auto leftF = [&](int column) {
+        return w / 4.0f * static_cast<float>(column) + (w / 4.0f - size) * 0.5f;
+    };
+    const float texel = size / 64.0f;  // the checker's 64 texels over the square
+    // The checker: 8-texel squares, light at the top left, sampled at their centres.
     const GfColorRGBA light(235, 235, 235, 255), dark(40, 90, 200, 255);
     for (int sx = 0; sx < 8; sx += 3) {
         for (int sy = 0; sy < 8; sy += 3) {
-            const int x = left(0) + sx * 8 + 4;
-            const int y = top + sy * 8 + 4;
+            const int x = px(leftF(0) + (static_cast<float>(sx) * 8.0f + 4.0f) * texel);
+            const int y = px(topF + (static_cast<float>(sy) * 8.0f + 4.0f) * texel);
             EXPECT_TRUE(Near(shot.At(x, y), (sx + sy) % 2 == 0 ? light : dark, x, y));
         }
     }
@@ -115,17 +124,21 @@ TEST(TestPatternProgram, RunsItsFramesAndItsLastFrameShowsThePattern) {
         {GfColorRGBA(255, 255, 255, 255), GfColorRGBA(192, 72, 0, 255)},
         {GfColorRGBA(255, 96, 0, 255), GfColorRGBA(0, 0, 0, 255)},
     };
+    const float swatch = size * 0.45f;
     for (int mode = 0; mode < 4; ++mode) {
-        const int x = left(1) + (mode % 2) * 35 + 14;
-        const int y = top + (mode / 2) * 35;
-        EXPECT_TRUE(Near(shot.At(x, y + 9), swatches[mode].overWhite, x, y + 9)) << "mode " << mode;
-        EXPECT_TRUE(Near(shot.At(x, y + 20), swatches[mode].overBlack, x, y + 20))
-            << "mode " << mode;
-        EXPECT_TRUE(Near(shot.At(x - 12, y + 3), GfColorRGBA(255, 255, 255, 255), x - 12, y + 3));
+        const float sl = leftF(1) + static_cast<float>(mode % 2) * size * 0.55f;
+        const float st = topF + static_cast<float>(mode / 2) * size * 0.55f;
+        const int x = px(sl + swatch * 0.5f);
+        const int upper = px(st + swatch * 0.35f);  // inside the source, over white
+        const int lower = px(st + swatch * 0.65f);  // inside the source, over black
+        EXPECT_TRUE(Near(shot.At(x, upper), swatches[mode].overWhite, x, upper)) << "mode " << mode;
+        EXPECT_TRUE(Near(shot.At(x, lower), swatches[mode].overBlack, x, lower)) << "mode " << mode;
+        const int gx = px(sl + swatch * 0.08f), gy = px(st + swatch * 0.08f);  // bare white ground
+        EXPECT_TRUE(Near(shot.At(gx, gy), GfColorRGBA(255, 255, 255, 255), gx, gy));
     }
     // The lit checker: a light square near the light far brighter than one in the far corner.
-    const GfColorRGBA nearLight = shot.At(left(3) + 19, top + 19);
-    const GfColorRGBA farCorner = shot.At(left(3) + 59, top + 59);
+    const GfColorRGBA nearLight = shot.At(px(leftF(3) + 20.0f * texel), px(topF + 20.0f * texel));
+    const GfColorRGBA farCorner = shot.At(px(leftF(3) + 60.0f * texel), px(topF + 60.0f * texel));
     EXPECT_GT(nearLight.r, farCorner.r + 60) << int(nearLight.r) << " vs " << int(farCorner.r);
     EXPECT_GT(farCorner.r, 20);  // the dim ambient pass
 }
