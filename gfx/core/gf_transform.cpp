@@ -15,6 +15,24 @@ void GfTransform2D::Multiply(GfTransform2D& out, const GfTransform2D& other) con
     out = r;
 }
 
+GfTransform2D GfTransform2D::After(const GfTransform2D& first) const {
+    GfTransform2D out;
+    first.Multiply(out, *this);
+    return out;
+}
+
+GfTransform2D GfTransform2D::Then(const GfTransform2D& next) const {
+    GfTransform2D out;
+    Multiply(out, next);
+    return out;
+}
+
+GfTransform2D GfTransform2D::Rotation(float angle) {
+    GfTransform2D out;
+    out.SetRotation(angle, true);
+    return out;
+}
+
 GfTransform2D GfTransform2D::Inverse() const {
     float det = a * d - b * c;
     if (det == 0.0f) {

@@ -30,6 +30,23 @@ struct GfTransform2D {
     // out = this transform first, then `other`. `out` may be this or `other`.
     void Multiply(GfTransform2D& out, const GfTransform2D& other) const;
 
+    // Composition by name, so that "A o B, applied right to left" is never read backwards:
+    // A.After(B) is A o B (B maps a point first, then A); A.Then(B) is B o A (A first).
+    GfTransform2D After(const GfTransform2D& first) const;
+    GfTransform2D Then(const GfTransform2D& next) const;
+
+    static GfTransform2D Translation(float x, float y) {
+        return GfTransform2D(1.0f, 0.0f, 0.0f, 1.0f, x, y);
+    }
+    static GfTransform2D Translation(const GfVec2& offset) {
+        return Translation(offset.x, offset.y);
+    }
+    static GfTransform2D Scaling(float sx, float sy) {
+        return GfTransform2D(sx, 0.0f, 0.0f, sy, 0.0f, 0.0f);
+    }
+    // About the origin, by `angle` radians (the +x axis turns toward +y).
+    static GfTransform2D Rotation(float angle);
+
     // The transform that undoes this one; a singular one (determinant 0) gives the identity.
     GfTransform2D Inverse() const;
 

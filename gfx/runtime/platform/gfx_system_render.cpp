@@ -1,5 +1,6 @@
 // GfxSystem's drawing, frame, image and light calls, forwarded to the renderer.
 #include "gfx/core/gf_assets.h"
+#include "gfx/runtime/anim/gf_animation_clip.h"
 #include "gfx/runtime/gf_event_listener.h"
 #include "gfx/runtime/gf_image.h"
 #include "gfx/runtime/platform/gfx_renderer.h"
@@ -17,9 +18,10 @@ void FreeImageHook(GfImage* image) {
     delete image;
 }
 
-// Wherever the platform is linked, GfAssets loads images through it; without a renderer
-// (no window) the loader gives null, as with no hook at all.
-[[maybe_unused]] const bool kImageHooksInstalled = (GfxInstallImageHooks(), true);
+// Wherever the platform is linked, GfAssets loads images and clips through it; without a
+// renderer (no window) the image loader gives null, as with no hook at all.
+[[maybe_unused]] const bool kAssetHooksInstalled =
+    (GfxInstallImageHooks(), GfInstallClipHooks(), true);
 
 GfImageImpl* TextureOf(GfImage* image) {
     return image != nullptr ? image->GetImpl() : nullptr;

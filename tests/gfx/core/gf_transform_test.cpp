@@ -97,4 +97,34 @@ TEST(GfTransform2DRotation, GetRotationReadsFirstColumn) {
     EXPECT_EQ(GfTransform2D(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f).GetRotation(), 0.0f);
 }
 
+// The engine's worked numbers: an object at (100, 50) turned 90 degrees with scale 2 is
+// Translate o Rotate o Scale, so its local (1, 0) lands at (100, 52); a view of (100, 0,
+// 512, 300) on a 1024 x 600 screen is Scale o Translate(-100, 0): x2 with a shift of -200.
+TEST(GfTransform2DCompose, AfterAndThenFollowTheWorkedNumbers) {
+    const GfTransform2D object = GfTransform2D::Translation(100.0f, 50.0f)
+                                     .After(GfTransform2D::Rotation(90.0f * kGfDegToRad))
+                                     .After(GfTransform2D::Scaling(2.0f, 2.0f));
+    GfVec2 p = object.Apply(GfVec2(1.0f, 0.0f));
+    EXPECT_NEAR(p.x, 100.0f, 1e-4f);
+    EXPECT_NEAR(p.y, 52.0f, 1e-4f);
+    // The same chain written in application order.
+    const GfTransform2D same = GfTransform2D::Scaling(2.0f, 2.0f)
+                                   .Then(GfTransform2D::Rotation(90.0f * kGfDegToRad))
+                                   .Then(GfTransform2D::Translation(100.0f, 50.0f));
+    ExpectNear(same, object);
+    // Read backwards, the chain would scale the translation too: (1, 0) -> (-100, 202).
+    const GfTransform2D reversed = GfTransform2D::Translation(100.0f, 50.0f)
+                                       .Then(GfTransform2D::Rotation(90.0f * kGfDegToRad))
+                                       .Then(GfTransform2D::Scaling(2.0f, 2.0f));
+    p = reversed.Apply(GfVec2(1.0f, 0.0f));
+    EXPECT_NEAR(p.x, -100.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 202.0f, 1e-3f);
+
+    const GfTransform2D view = GfTransform2D::Scaling(1024.0f / 512.0f, 600.0f / 300.0f)
+                                   .After(GfTransform2D::Translation(-100.0f, 0.0f));
+    EXPECT_EQ(view.Apply(GfVec2(100.0f, 0.0f)), GfVec2(0.0f, 0.0f));
+    EXPECT_EQ(view.Apply(GfVec2(0.0f, 0.0f)), GfVec2(-200.0f, 0.0f));
+    EXPECT_EQ(view.Apply(GfVec2(612.0f, 300.0f)), GfVec2(1024.0f, 600.0f));
+}
+
 }  // namespace
