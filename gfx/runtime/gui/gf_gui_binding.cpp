@@ -93,7 +93,7 @@ void GfGuiControl::ApplyBinding() {
     }
     if (fitted && (bindingFlags & kBindPosition) != 0) {
         const GfVec2 aligned(GfGuiAlignOffset(alignH, pose.size.x),
-                         GfGuiAlignOffset(alignV, pose.size.y));
+                             GfGuiAlignOffset(alignV, pose.size.y));
         const GfVec2 p = pose.pivot - aligned;
         pivot = GfVec2(fit.x * p.x, fit.y * p.y);
         const GfVec2 q = GfVec2(element.matrix.tx - pose.pivot.x - bounds.x,

@@ -18,7 +18,7 @@ public:
     bool clickFired = false;    // reported at this update; cleared at the next
     bool hover = false;         // the pointer is over the button (not pressed)
     uint32_t clickElapsedMs = 0;
-    uint32_t clickDelayMs = 0;  // between acceptance and report
+    uint32_t clickDelayMs = 0;      // between acceptance and report
     GfSound* clickSound = nullptr;  // not owned; used only with hasClickSound
     bool hasClickSound = false;
     GfGuiStateAnimations faceAnimations;

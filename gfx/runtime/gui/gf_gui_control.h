@@ -39,7 +39,7 @@ public:
     GfString_c name;
     GfTransform2D parentWorld;  // the parent's world at the last transform update
     GfTransform2D local;
-    GfTransform2D world;  // parentWorld after local
+    GfTransform2D world;                   // parentWorld after local
     GfGuiEventHandler* handler = nullptr;  // not owned
     GfString_c bindingElement;  // layer of the parent's main animation this control follows
     int32_t bindingFlags = 0;
@@ -54,7 +54,7 @@ public:
     GfVec2 scale{1.0f, 1.0f};
     bool excludedFromLayout = false;
     GfRect localRect;  // (0, 0, width, height) as of the last transform update
-    GfGuiControlSizeSource* sizeSource = nullptr;  // owned
+    GfGuiControlSizeSource* sizeSource = nullptr;       // owned
     GfArray<GfGuiStateAnimations*> stateAnimationSets;  // every table advanced at each tick
     GfGuiStateAnimations mainAnimations;
     GfGuiColorSet tints{true};
@@ -101,9 +101,7 @@ public:
     virtual bool OnPointerDown(int32_t /*x*/, int32_t /*y*/, bool /*secondButton*/) {
         return false;
     }
-    virtual bool OnPointerUp(int32_t /*x*/, int32_t /*y*/, bool /*secondButton*/) {
-        return false;
-    }
+    virtual bool OnPointerUp(int32_t /*x*/, int32_t /*y*/, bool /*secondButton*/) { return false; }
     virtual bool OnPointerMove(int32_t /*x*/, int32_t /*y*/, bool /*secondButton*/) {
         return false;
     }

@@ -26,9 +26,8 @@ GfGuiHLayout::GfGuiHLayout(const GfVec2& position, const GfVec2& size, int32_t s
 
 GfGuiHLayout::~GfGuiHLayout() = default;
 
-GfGuiHLayout* GfGuiHLayout::Create(const GfVec2i& position, const GfVec2i& size,
-                                   int32_t spacingX, int32_t spacingY, int32_t alignH,
-                                   int32_t alignV) {
+GfGuiHLayout* GfGuiHLayout::Create(const GfVec2i& position, const GfVec2i& size, int32_t spacingX,
+                                   int32_t spacingY, int32_t alignH, int32_t alignV) {
     return new (std::nothrow)
         GfGuiHLayout(position.ToVec2(), size.ToVec2(), spacingX, spacingY, alignH, alignV);
 }
@@ -98,13 +97,15 @@ void GfGuiHLayout::Layout() {
     if (spacingX < 0) {
         totalW = width;
         if (contentAlignH == kGfGuiAlignCenter) {
-            evenX = (width - static_cast<float>(static_cast<int64_t>(lastW) * n)) / static_cast<float>(n) * 0.5f;
+            evenX = (width - static_cast<float>(static_cast<int64_t>(lastW) * n)) /
+                    static_cast<float>(n) * 0.5f;
         }
     }
     if (spacingY < 0) {
         totalH = height;
         if (contentAlignV == kGfGuiAlignCenter) {
-            evenY = (height - static_cast<float>(static_cast<int64_t>(lastH) * rows)) / static_cast<float>(rows) * 0.5f;
+            evenY = (height - static_cast<float>(static_cast<int64_t>(lastH) * rows)) /
+                    static_cast<float>(rows) * 0.5f;
         }
     }
 

@@ -14,7 +14,7 @@ class GfGuiHLayout : public GfGuiView {
 public:
     int32_t contentAlignH = kGfGuiAlignCenter;  // 0 left, 1 right, 2 centre
     int32_t contentAlignV = kGfGuiAlignCenter;  // 0 top, 1 bottom, 2 centre
-    int32_t itemsPerRow = 0;  // 0 or less: every child in one row
+    int32_t itemsPerRow = 0;                    // 0 or less: every child in one row
     // Margins in percent of each child's width (height) on both sides; negative spreads the
     // children (rows) evenly over the layout.
     int32_t spacingX;

@@ -6,8 +6,8 @@
 #include "gfx/core/gf_math.h"
 #include "gfx/runtime/gf_image.h"
 
-GfGuiImage::GfGuiImage(const GfVec2& position, const GfVec2& size, GfImage* image,
-                       int32_t alignH, int32_t alignV)
+GfGuiImage::GfGuiImage(const GfVec2& position, const GfVec2& size, GfImage* image, int32_t alignH,
+                       int32_t alignV)
     : GfGuiView(position, size, alignH, alignV), images(image) {
     AddClassName("GfGuiImage");
 }

@@ -7,8 +7,7 @@
 #include "gfx/runtime/gf_canvas.h"
 
 GfGuiLabel::GfGuiLabel(const GfVec2& position, const GfVec2& size, const GfWString& text,
-                       const GfVec2i& textAlignment, GfFont* font, int32_t alignH,
-                       int32_t alignV)
+                       const GfVec2i& textAlignment, GfFont* font, int32_t alignH, int32_t alignV)
     : GfGuiView(position, size, alignH, alignV),
       textAlignment(textAlignment),
       text(text),
@@ -18,17 +17,16 @@ GfGuiLabel::GfGuiLabel(const GfVec2& position, const GfVec2& size, const GfWStri
 
 GfGuiLabel::~GfGuiLabel() = default;
 
-GfGuiLabel* GfGuiLabel::Create(const GfVec2i& position, const GfVec2i& size,
-                               const GfWString& text, const GfVec2i& textAlignment, GfFont* font,
-                               int32_t alignH, int32_t alignV) {
+GfGuiLabel* GfGuiLabel::Create(const GfVec2i& position, const GfVec2i& size, const GfWString& text,
+                               const GfVec2i& textAlignment, GfFont* font, int32_t alignH,
+                               int32_t alignV) {
     return Create(position.ToVec2(), size.ToVec2(), text, textAlignment, font, alignH, alignV);
 }
 
 GfGuiLabel* GfGuiLabel::Create(const GfVec2& position, const GfVec2& size, const GfWString& text,
                                const GfVec2i& textAlignment, GfFont* font, int32_t alignH,
                                int32_t alignV) {
-    return new (std::nothrow)
-        GfGuiLabel(position, size, text, textAlignment, font, alignH, alignV);
+    return new (std::nothrow) GfGuiLabel(position, size, text, textAlignment, font, alignH, alignV);
 }
 
 void GfGuiLabel::Draw() {

@@ -19,7 +19,8 @@ GfGuiSlider::~GfGuiSlider() = default;
 
 GfGuiSlider* GfGuiSlider::Create(const GfVec2i& position, const GfVec2i& size,
                                  GfGuiEventHandler* handler, int32_t alignH, int32_t alignV) {
-    return new (std::nothrow) GfGuiSlider(position.ToVec2(), size.ToVec2(), handler, alignH, alignV);
+    return new (std::nothrow)
+        GfGuiSlider(position.ToVec2(), size.ToVec2(), handler, alignH, alignV);
 }
 
 void GfGuiSlider::SetValue(float v) {
@@ -90,8 +91,8 @@ void GfGuiSlider::Draw() {
         const float kw = static_cast<float>(knob->GetWidth());
         const float kh = static_cast<float>(knob->GetHeight());
         const float room = localRect.w - kw;
-        const int32_t offset = GfTruncToInt(reversed ? GfClamp01(1.0f - value) * room
-                                                     : room * value);
+        const int32_t offset =
+            GfTruncToInt(reversed ? GfClamp01(1.0f - value) * room : room * value);
         DrawStateImage(knobImages, knobColors,
                        GfRect(localRect.x + static_cast<float>(offset),
                               localRect.y + (localRect.h - kh) * 0.5f, kw, kh));

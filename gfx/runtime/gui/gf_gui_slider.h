@@ -12,7 +12,7 @@ class GfGuiSlider : public GfGuiView {
 public:
     float value = 0.0f;  // 0 to 1 as set by the pointer; SetValue does not clamp
     bool dragging = false;
-    bool reversed = false;  // 1 at the left end
+    bool reversed = false;           // 1 at the left end
     GfGuiImageSet backgroundImages;  // the track; images not owned
     GfGuiColorSet backgroundColors{true};
     GfGuiImageSet fillImages;  // the part of the track up to the knob

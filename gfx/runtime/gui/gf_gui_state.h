@@ -19,8 +19,8 @@ constexpr int32_t kGfGuiStateHover = 5;
 constexpr int32_t kGfGuiStateCount = 6;
 
 // Control alignment: which point of the box `position` names. Any other code acts as 0.
-constexpr int32_t kGfGuiAlignStart = 0;   // left or top
-constexpr int32_t kGfGuiAlignEnd = 1;     // right or bottom
+constexpr int32_t kGfGuiAlignStart = 0;  // left or top
+constexpr int32_t kGfGuiAlignEnd = 1;    // right or bottom
 constexpr int32_t kGfGuiAlignCenter = 2;
 
 constexpr GfColorRGBA kGfGuiWhite{255, 255, 255, 255};

@@ -39,8 +39,7 @@ void GfGuiStateAnimations::SetOwner(GfGuiControl* control) {
     }
 }
 
-void GfGuiStateAnimations::SetState(const GfGraphicRef& graphic, int32_t state,
-                                    GfPlayMode mode) {
+void GfGuiStateAnimations::SetState(const GfGraphicRef& graphic, int32_t state, GfPlayMode mode) {
     if (!ValidState(state)) {
         return;
     }

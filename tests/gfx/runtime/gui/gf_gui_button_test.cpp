@@ -25,9 +25,9 @@ namespace {
 struct OneButton {
     explicit OneButton(bool check = false) {
         gf_gui_test::SetStep(33);
-        button = check ? GfGuiCheckButton::Create(GfVec2i(100, 100), GfVec2i(80, 40), &recorder,
-                                                  0, 0)
-                       : GfGuiButton::Create(GfVec2i(100, 100), GfVec2i(80, 40), &recorder, 0, 0);
+        button = check
+                     ? GfGuiCheckButton::Create(GfVec2i(100, 100), GfVec2i(80, 40), &recorder, 0, 0)
+                     : GfGuiButton::Create(GfVec2i(100, 100), GfVec2i(80, 40), &recorder, 0, 0);
         button->name = "ok";
         root.AddChild(button);
     }
@@ -228,8 +228,7 @@ TEST_F(GfGuiButtonDraw, FaceIconAndCaptionInTheirOrderAndColours) {
     t.root.AddChild(box);
     box->faceAnimations.SetState(gf_gui_test::ImageRef(&face, "face.png"), 0, GfPlayMode::Loop);
     box->iconAnimations.SetState(gf_gui_test::ImageRef(&icon, "icon.png"), 0, GfPlayMode::Loop);
-    box->checkAnimations.SetState(gf_gui_test::ImageRef(&check, "check.png"), 0,
-                                  GfPlayMode::Loop);
+    box->checkAnimations.SetState(gf_gui_test::ImageRef(&check, "check.png"), 0, GfPlayMode::Loop);
     box->text = u"OK";
     box->textAlignment = GfVec2i(kGfGuiAlignEnd, kGfGuiAlignStart);
     box->textColors.Set(kGfGuiStateDisabled, GfColorRGBA(100, 100, 100, 255));

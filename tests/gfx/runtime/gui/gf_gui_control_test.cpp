@@ -53,8 +53,8 @@ TEST(GfGuiControlGeometry, AlignmentCodesNameAPointOfTheBox) {
     };
     // position (100, 50), size (40, 20), origin (3, 4)
     const Case cases[] = {
-        {0, 0, {97, 46}}, {1, 1, {57, 26}}, {2, 2, {77, 36}},
-        {3, 7, {97, 46}},   // unknown codes act as 0
+        {0, 0, {97, 46}}, {1, 1, {57, 26}},
+        {2, 2, {77, 36}}, {3, 7, {97, 46}},  // unknown codes act as 0
         {2, 1, {77, 26}}, {-1, 2, {97, 36}},
     };
     for (const Case& c : cases) {
@@ -221,8 +221,8 @@ TEST(GfGuiControlDispatch, MappedPointsFarOutOfRangeSaturate) {
     tiny->scale = GfVec2(1e-10f, 1e-10f);
     root->AddChild(tiny);
     EXPECT_FALSE(root->DispatchPointerMove(-5, 5, false));
-    EXPECT_EQ(log, (Log{"tiny move " + std::to_string(INT32_MIN) + "," +
-                        std::to_string(INT32_MAX)}));
+    EXPECT_EQ(log,
+              (Log{"tiny move " + std::to_string(INT32_MIN) + "," + std::to_string(INT32_MAX)}));
 }
 
 TEST(GfGuiControlRelease, DisablingOrHidingSendsOneReleaseThatHitsNothing) {

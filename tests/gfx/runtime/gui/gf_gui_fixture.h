@@ -80,8 +80,7 @@ public:
         }
     }
     void OnValueChanged(GfGuiControl* control, float value) override {
-        log.push_back(std::string("value ") + control->name.c_str() + " " +
-                      std::to_string(value));
+        log.push_back(std::string("value ") + control->name.c_str() + " " + std::to_string(value));
         values.push_back(value);
     }
 

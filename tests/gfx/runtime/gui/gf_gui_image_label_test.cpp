@@ -84,7 +84,7 @@ TEST(GfGuiLabelDraw, TextInItsRectangleReadableUnderAMirroredParent) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].transform.a, 1.0f);
     EXPECT_EQ(texts[0].transform.tx, 490.0f - 120.0f);  // the mirrored box spans 370..490
-    EXPECT_EQ(canvas.GetTransform(), mirror->world);  // the label leaves its parent's
+    EXPECT_EQ(canvas.GetTransform(), mirror->world);    // the label leaves its parent's
 
     // Empty text: only the background.
     label->text = GfWString(u"");

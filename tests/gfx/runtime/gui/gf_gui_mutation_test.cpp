@@ -115,8 +115,8 @@ const Case kCases[] = {
 
 // Added from inside a tick to a parent whose children were being walked (or under such a
 // control); a child added to the actor joins at once, as the actor's own walk comes later.
-const std::set<std::string> kLateJoiners = {"new in panel", "new first", "rebuilt a",
-                                            "rebuilt box", "rebuilt b"};
+const std::set<std::string> kLateJoiners = {"new in panel", "new first", "rebuilt a", "rebuilt box",
+                                            "rebuilt b"};
 
 // Every control of the tree, by name.
 void Collect(const GfGuiControl* control, std::vector<std::string>* names) {

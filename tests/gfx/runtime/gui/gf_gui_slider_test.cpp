@@ -70,7 +70,7 @@ TEST(GfGuiSliderDrag, APressInsideDragsUntilAnyRelease) {
     EXPECT_TRUE(t.root.DispatchPointerMove(250, 500, false));  // far below: still dragging
     EXPECT_TRUE(t.root.DispatchPointerMove(900, 500, false));  // clamped
     EXPECT_TRUE(t.root.DispatchPointerMove(950, 500, false));  // no change: no notice
-    EXPECT_FALSE(t.root.DispatchPointerUp(0, 0, false));        // outside: no final update
+    EXPECT_FALSE(t.root.DispatchPointerUp(0, 0, false));       // outside: no final update
     EXPECT_FALSE(t.slider->dragging);
     EXPECT_FLOAT_EQ(t.slider->value, 1.0f);
     EXPECT_EQ(t.recorder.values, (std::vector<float>{0.25f, 0.75f, 1.0f}));

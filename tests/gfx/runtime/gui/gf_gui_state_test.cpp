@@ -43,8 +43,8 @@ std::unique_ptr<GfAnimationClip> FaceClip(int w, int h) {
     key.h = h;
     Key end = key;
     end.frame = 24;
-    return gf_anim_test::Parse(Lines({Header(1, w, h), LayerLine("face", "", 2), key.Line(),
-                                      end.Line()}));
+    return gf_anim_test::Parse(
+        Lines({Header(1, w, h), LayerLine("face", "", 2), key.Line(), end.Line()}));
 }
 
 class GfGuiStateVisuals : public gf_anim_test::FakeImages {
@@ -259,12 +259,12 @@ TEST_F(GfGuiStateVisuals, TintsAndTheStateThatIsDrawn) {
     EXPECT_EQ(canvas.calls[0].color, GfColorRGBA(0, 255, 0, 255));
     EXPECT_EQ(canvas.calls[1].color, kGfGuiWhite);
     EXPECT_EQ(canvas.calls[2].kind, GfRecordingCanvas::Kind::DrawImageRegion);
-    EXPECT_EQ(GfRect(canvas.calls[2].sx, canvas.calls[2].sy, canvas.calls[2].sw,
-                     canvas.calls[2].sh),
-              source);
-    EXPECT_EQ(GfRect(canvas.calls[3].sx, canvas.calls[3].sy, canvas.calls[3].sw,
-                     canvas.calls[3].sh),
-              GfRect(5, 0, 5, 10));
+    EXPECT_EQ(
+        GfRect(canvas.calls[2].sx, canvas.calls[2].sy, canvas.calls[2].sw, canvas.calls[2].sh),
+        source);
+    EXPECT_EQ(
+        GfRect(canvas.calls[3].sx, canvas.calls[3].sy, canvas.calls[3].sw, canvas.calls[3].sh),
+        GfRect(5, 0, 5, 10));
     EXPECT_EQ(canvas.GetColor(), GfColorRGBA(1, 1, 1, 1));
 }
 
@@ -324,10 +324,10 @@ std::unique_ptr<GfAnimationClip> PanelClip(int titleAlpha, int titleVisible,
     ghost.visible = 0;
     Key ghostEnd = ghost;
     ghostEnd.frame = 24;
-    return gf_anim_test::Parse(Lines({Header(3, 200, 100), LayerLine("back", "", 2), back.Line(),
-                                      backEnd.Line(), LayerLine("title", "", 2), title.Line(),
-                                      titleEnd.Line(), LayerLine("ghost", "", 2), ghost.Line(),
-                                      ghostEnd.Line()}));
+    return gf_anim_test::Parse(
+        Lines({Header(3, 200, 100), LayerLine("back", "", 2), back.Line(), backEnd.Line(),
+               LayerLine("title", "", 2), title.Line(), titleEnd.Line(), LayerLine("ghost", "", 2),
+               ghost.Line(), ghostEnd.Line()}));
 }
 
 struct BoundPanel {
@@ -375,10 +375,10 @@ TEST_F(GfGuiStateVisuals, ABoundControlSitsOnItsElementScaledByTheParentsFit) {
 
     // Size only: the position stays; rotation and colour follow their flags.
     auto turned = PanelClip(128, 1, "30.000000");
-    BoundPanel sized(turned.get(), "title",
-                     GfGuiControl::kBindSize | GfGuiControl::kBindRotation |
-                         GfGuiControl::kBindColor,
-                     kGfGuiAlignStart);
+    BoundPanel sized(
+        turned.get(), "title",
+        GfGuiControl::kBindSize | GfGuiControl::kBindRotation | GfGuiControl::kBindColor,
+        kGfGuiAlignStart);
     EXPECT_EQ(sized.child->position, GfVec2(0, 0));
     EXPECT_NEAR(sized.child->rotation, 30.0f, 1e-3f);
     EXPECT_EQ(sized.child->defaultTint, GfColorRGBA(255, 255, 255, 128));
