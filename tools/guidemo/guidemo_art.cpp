@@ -181,6 +181,18 @@ Picture Board() {
 
 }  // namespace
 
+bool SavePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+    // SDL only reads the pixels it is lent here.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        return false;
+    }
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
 std::string ArtPath(const char* picture) {
     return std::string(kArtFolder) + "/" + picture + ".png";
 }

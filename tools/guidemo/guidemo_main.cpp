@@ -9,7 +9,6 @@
 // It reads the fonts from data/screen.data and the click from data/music/1click.wav, and
 // writes its own pictures into data/guidemo/ of the working folder.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,17 +67,6 @@ GfFontImpl* MakeFont(const char* name) {
     const GfString_c path = GfAssets::Instance()->ResolvePath(
         (GfString_c("screen:fonts_universal_bin/") + name).c_str());
     return GfxSystem::CreateFont(path.c_str(), "");
-}
-
-bool SavePng(const std::string& path, std::vector<uint8_t>& rgba, int32_t width, int32_t height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) {
-        return false;
-    }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
 }
 
 void PushMouse(Uint32 type, const GfVec2& at) {
@@ -146,7 +134,7 @@ public:
         const bool last =
             options_.script ? scriptDone_ : options_.frames > 0 && frames_ >= options_.frames;
         if (last && !options_.screenshot.empty() &&
-            !SavePng(options_.screenshot, pixels_, width_, height_)) {
+            !guidemo::SavePng(options_.screenshot, pixels_, width_, height_)) {
             std::printf("guidemo: cannot write %s\n", options_.screenshot.c_str());
             failed_ = true;
         }

@@ -4,8 +4,6 @@
 
 #include <new>
 
-#include "gfx/runtime/gf_auto_backup_render.h"
-#include "gfx/runtime/gf_canvas.h"
 #include "gfx/runtime/gf_frame_clock.h"
 #include "gfx/runtime/gui/gf_gui_event_handler.h"
 #include "gfx/runtime/platform/gfx_system.h"
@@ -139,17 +137,7 @@ void GfGuiButton::Draw() {
     GfGuiView::Draw();
     DrawStateAnimation(faceAnimations, faceTints);
     DrawStateAnimation(iconAnimations, iconTints);
-    GfCanvas* canvas = GfCanvas::Get();
-    if (text.IsEmpty() || !textColors.isEnabled || canvas == nullptr) {
-        return;
-    }
-    GfAutoBackupRenderState keepState;
-    canvas->SetColor(textColors.Get(GetState()).Modulate(defaultTint));
-    if (font != nullptr) {
-        canvas->SetFont(font);
-    }
-    canvas->DrawTextW(text.c_str(), localRect.x, localRect.y, localRect.w, localRect.h,
-                      GfGuiAlignToText(textAlignment.x), GfGuiAlignToText(textAlignment.y));
+    DrawCaption(text, textColors, font, textAlignment, false);
 }
 
 // --- Check button ---

@@ -103,6 +103,34 @@ private:
     int32_t count_ = 0;
 };
 
+namespace {
+
+// Every child still there, first to last.
+template <typename Visit>
+void ForEachChild(const GfGuiControl& owner, Visit visit) {
+    GfGuiChildSnapshot snapshot(owner);
+    for (int32_t i = 0; i < snapshot.Count(); ++i) {
+        if (GfGuiControl* child = snapshot.Get(i)) {
+            visit(child);
+        }
+    }
+}
+
+// Offers an event to the children still there, topmost (last) first, until one takes it.
+template <typename Offer>
+bool AnyChildTakes(const GfGuiControl& owner, Offer offer) {
+    GfGuiChildSnapshot snapshot(owner);
+    for (int32_t i = snapshot.Count() - 1; i >= 0; --i) {
+        GfGuiControl* child = snapshot.Get(i);
+        if (child != nullptr && offer(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 GfGuiControl::GfGuiControl(const GfVec2& position, const GfVec2& size, int32_t alignH,
                            int32_t alignV)
     : position(position), size(size), alignH(alignH), alignV(alignV) {
@@ -272,14 +300,10 @@ bool GfGuiControl::DispatchPointerDown(int32_t x, int32_t y, bool secondButton) 
         return false;
     }
     WalkScope walk;
-    if (IsEnabled()) {
-        GfGuiChildSnapshot snapshot(*this);
-        for (int32_t i = snapshot.Count() - 1; i >= 0; --i) {
-            GfGuiControl* child = snapshot.Get(i);
-            if (child != nullptr && child->DispatchPointerDown(x, y, secondButton)) {
-                return true;
-            }
-        }
+    if (IsEnabled() && AnyChildTakes(*this, [=](GfGuiControl* child) {
+            return child->DispatchPointerDown(x, y, secondButton);
+        })) {
+        return true;
     }
     const GfVec2 point = ToLocal(x, y);
     if (!inputEnabled || !HitTest(point.x, point.y)) {
@@ -306,14 +330,10 @@ bool GfGuiControl::DispatchUnchecked(bool up, int32_t x, int32_t y, bool secondB
         return false;
     }
     WalkScope walk;
-    if (IsEnabled()) {
-        GfGuiChildSnapshot snapshot(*this);
-        for (int32_t i = snapshot.Count() - 1; i >= 0; --i) {
-            GfGuiControl* child = snapshot.Get(i);
-            if (child != nullptr && child->DispatchUnchecked(up, x, y, secondButton)) {
-                return true;
-            }
-        }
+    if (IsEnabled() && AnyChildTakes(*this, [=](GfGuiControl* child) {
+            return child->DispatchUnchecked(up, x, y, secondButton);
+        })) {
+        return true;
     }
     if (!inputEnabled) {
         return false;
@@ -332,12 +352,11 @@ void GfGuiControl::CancelPointer() {
 // holding a press that no release can reach any more.
 void GfGuiControl::ReleasePointers() {
     WalkScope walk;
-    GfGuiChildSnapshot snapshot(*this);
-    for (int32_t i = snapshot.Count() - 1; i >= 0; --i) {
-        if (GfGuiControl* child = snapshot.Get(i)) {
-            child->ReleasePointers();
-        }
-    }
+    // Topmost first, as a release would go; none takes it from the others.
+    AnyChildTakes(*this, [](GfGuiControl* child) {
+        child->ReleasePointers();
+        return false;
+    });
     if (inputEnabled) {
         CancelPointer();
     }
@@ -363,40 +382,36 @@ int32_t GfGuiControl::GetState() const {
 
 // --- Drawing passes and tick ---
 
-void GfGuiControl::Render() {
+void GfGuiControl::RenderPass(bool overlay) {
     if (!IsVisible()) {
         return;
     }
     WalkScope walk;
     GfAutoBackupColor keepColor;
     SetCanvasTransform(world);
-    PreDraw();
-    Draw();
-    PostDraw();
-    GfGuiChildSnapshot snapshot(*this);
-    for (int32_t i = 0; i < snapshot.Count(); ++i) {
-        if (GfGuiControl* child = snapshot.Get(i)) {
+    if (overlay) {
+        DrawOverlay();
+    } else {
+        PreDraw();
+        Draw();
+        PostDraw();
+    }
+    ForEachChild(*this, [overlay](GfGuiControl* child) {
+        if (overlay) {
+            child->RenderOverlay();
+        } else {
             child->Render();
         }
-    }
+    });
     SetCanvasTransform(parentWorld);
 }
 
+void GfGuiControl::Render() {
+    RenderPass(false);
+}
+
 void GfGuiControl::RenderOverlay() {
-    if (!IsVisible()) {
-        return;
-    }
-    WalkScope walk;
-    GfAutoBackupColor keepColor;
-    SetCanvasTransform(world);
-    DrawOverlay();
-    GfGuiChildSnapshot snapshot(*this);
-    for (int32_t i = 0; i < snapshot.Count(); ++i) {
-        if (GfGuiControl* child = snapshot.Get(i)) {
-            child->RenderOverlay();
-        }
-    }
-    SetCanvasTransform(parentWorld);
+    RenderPass(true);
 }
 
 void GfGuiControl::Tick() {
@@ -413,10 +428,5 @@ void GfGuiControl::Tick() {
         ApplyBinding();
     }
     UpdateTransforms();
-    GfGuiChildSnapshot snapshot(*this);
-    for (int32_t i = 0; i < snapshot.Count(); ++i) {
-        if (GfGuiControl* child = snapshot.Get(i)) {
-            child->Tick();
-        }
-    }
+    ForEachChild(*this, [](GfGuiControl* child) { child->Tick(); });
 }

@@ -175,6 +175,8 @@ private:
     uint32_t childrenVersion = 0;  // changes at every removal of a child
 
     void Attach(GfGuiControl* child);
+    // Render (the normal pass) or RenderOverlay.
+    void RenderPass(bool overlay);
     // DispatchPointerUp (up) or DispatchPointerMove.
     bool DispatchUnchecked(bool up, int32_t x, int32_t y, bool secondButton);
     void ReleasePointers();

@@ -4,7 +4,10 @@
 #include <cstdint>
 
 #include "gfx/core/gf_vec2.h"
+#include "gfx/core/gf_wstring.h"
 #include "gfx/runtime/gui/gf_gui_control.h"
+
+class GfFont;
 
 class GfGuiView : public GfGuiControl {
 public:
@@ -19,4 +22,12 @@ public:
 
     // What every control draws.
     void Draw() override;
+
+protected:
+    // A text in localRect, aligned by GUI codes (horizontal, vertical), in the state's colour
+    // times the default tint and the font (null: the current one); nothing for an empty text
+    // or a colour table that is off. With keepReadable, a horizontally mirrored transform is
+    // undone for the text, which stays in place.
+    void DrawCaption(const GfWString& text, const GfGuiColorSet& colors, GfFont* font,
+                     const GfVec2i& alignment, bool keepReadable);
 };

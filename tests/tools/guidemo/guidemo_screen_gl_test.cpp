@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "gfx/core/gf_assets.h"
 #include "gfx/runtime/font/gf_font.h"
 #include "gfx/runtime/gui/gf_scene_gui.h"
 #include "gfx/runtime/platform/gfx_system.h"
+#include "tests/gfx/runtime/font/gf_shipped_fonts.h"
 #include "tests/gfx/runtime/gf_loop_window_fixture.h"
 #include "tools/guidemo/guidemo_art.h"
 #include "tools/guidemo/guidemo_palette.h"
@@ -32,15 +32,7 @@ protected:
         ASSERT_TRUE(GfxSystem::Create());
         platform = GfxSystem::Instance();
         ASSERT_TRUE(platform->IsStarted());
-        GfAssets* assets = GfAssets::Instance();
-        ASSERT_TRUE(assets->AddAlias("screen", "screen/high"));
-        ASSERT_TRUE(assets->MountArchive(GF_DATA_DIR "/screen.data"));
-        for (const char* name : {"small", "normal", "large"}) {
-            const GfString_c path =
-                assets->ResolvePath((std::string("screen:fonts_universal_bin/") + name).c_str());
-            fonts.emplace_back(GfxSystem::CreateFont(path.c_str(), ""));
-            ASSERT_EQ(fonts.back()->GetLoadResult(), 0) << name;
-        }
+        ASSERT_NO_FATAL_FAILURE(LoadShippedFonts(GF_DATA_DIR "/screen.data", &fonts));
         root = std::make_unique<GfSceneGUI>(
             GfVec2(0, 0), GfVec2(guidemo::kScreenWidth, guidemo::kScreenHeight), 0, 0);
         screen.Build(root.get(), fonts[0].get(), fonts[1].get(), fonts[2].get());
