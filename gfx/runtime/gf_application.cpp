@@ -8,6 +8,7 @@
 #include "gfx/runtime/gf_game.h"
 #include "gfx/runtime/gf_music_player.h"
 #include "gfx/runtime/gf_screen.h"
+#include "gfx/runtime/gui/gf_gui_button.h"
 #include "gfx/runtime/platform/gfx_system.h"
 
 namespace {
@@ -177,6 +178,8 @@ void GfApplication::Shutdown() {
         }
     });
     GfShutdownScreen();
+    // The default click sound belongs to the sound cache, which is about to go.
+    GfGuiButton::SetDefaultClickSound(nullptr);
     if (GfAssets* assets = GfAssets::Instance()) {
         assets->UnloadAll();
     }
