@@ -198,8 +198,8 @@ void GDotPair::ApplyToCells(GfArray<GCellObject*>& cells) {
         }
         const GfVec2i& last = p[n - 1];
         const GfVec2i& before = p[n - 2];
-        const int32_t shape = IsEndpoint(last) ? DotShapeToward(last, before)
-                                               : OpenEndToward(last, before);
+        const int32_t shape =
+            IsEndpoint(last) ? DotShapeToward(last, before) : OpenEndToward(last, before);
         if (GCellObject* c = CellAt(cells, last)) {
             c->AddPiece(colour, shape, complete);
         }

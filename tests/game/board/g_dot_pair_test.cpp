@@ -141,16 +141,11 @@ TEST(GMiddleShape, NamesThePieceBetweenTwoNeighbours) {
     };
     // P is (1,1).
     const Case cases[] = {
-        {"0,1", "2,1", GPiece::kStraightX},
-        {"2,1", "0,1", GPiece::kStraightX},
-        {"1,0", "1,2", GPiece::kStraightY},
-        {"0,1", "1,0", GPiece::kCornerXMinusYMinus},
-        {"1,0", "0,1", GPiece::kCornerXMinusYMinus},
-        {"0,1", "1,2", GPiece::kCornerXMinusYPlus},
-        {"2,1", "1,0", GPiece::kCornerXPlusYMinus},
-        {"1,0", "2,1", GPiece::kCornerXPlusYMinus},
-        {"2,1", "1,2", GPiece::kCornerXPlusYPlus},
-        {"1,2", "2,1", GPiece::kCornerXPlusYPlus},
+        {"0,1", "2,1", GPiece::kStraightX},          {"2,1", "0,1", GPiece::kStraightX},
+        {"1,0", "1,2", GPiece::kStraightY},          {"0,1", "1,0", GPiece::kCornerXMinusYMinus},
+        {"1,0", "0,1", GPiece::kCornerXMinusYMinus}, {"0,1", "1,2", GPiece::kCornerXMinusYPlus},
+        {"2,1", "1,0", GPiece::kCornerXPlusYMinus},  {"1,0", "2,1", GPiece::kCornerXPlusYMinus},
+        {"2,1", "1,2", GPiece::kCornerXPlusYPlus},   {"1,2", "2,1", GPiece::kCornerXPlusYPlus},
         {"3,1", "1,3", GPiece::kCornerXPlusYPlus},  // not neighbours: read by sides only
     };
     for (const Case& c : cases) {
