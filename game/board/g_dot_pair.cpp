@@ -9,38 +9,31 @@ namespace {
 
 constexpr float kRippleStepSeconds = 0.1f;  // highlight delay per path position
 
-// The dot family toward a neighbour (y-, y+, x-, x+ are 2, 3, 4, 5; x is tested first).
-int32_t DotShapeToward(const GfVec2i& dot, const GfVec2i& next) {
-    if (next.x < dot.x) {
-        return GPiece::kDotXMinus;
-    }
-    if (next.x > dot.x) {
-        return GPiece::kDotXPlus;
-    }
-    if (next.y < dot.y) {
-        return GPiece::kDotYMinus;
-    }
-    if (next.y > dot.y) {
-        return GPiece::kDotYPlus;
-    }
-    return GPiece::kDot;
-}
+// The pieces of one family by the side their link points to, x tested first.
+struct ShapeFamily {
+    int32_t xMinus, xPlus, yMinus, yPlus, same;
+};
+// Dots: y-, y+, x-, x+ are 2, 3, 4, 5 and a lone dot 1.
+constexpr ShapeFamily kDotFamily{GPiece::kDotXMinus, GPiece::kDotXPlus, GPiece::kDotYMinus,
+                                 GPiece::kDotYPlus, GPiece::kDot};
+// Open path ends, for a head that is not a dot; nothing when the two points coincide.
+constexpr ShapeFamily kOpenEndFamily{GPiece::kEndXMinus, GPiece::kEndXPlus, GPiece::kEndYMinus,
+                                     GPiece::kEndYPlus, GPiece::kNone};
 
-// The open end of a path whose head is not a dot; 0 when the two points coincide.
-int32_t OpenEndToward(const GfVec2i& head, const GfVec2i& previous) {
-    if (previous.x < head.x) {
-        return GPiece::kEndXMinus;
+int32_t ShapeToward(const GfVec2i& at, const GfVec2i& other, const ShapeFamily& family) {
+    if (other.x < at.x) {
+        return family.xMinus;
     }
-    if (previous.x > head.x) {
-        return GPiece::kEndXPlus;
+    if (other.x > at.x) {
+        return family.xPlus;
     }
-    if (previous.y < head.y) {
-        return GPiece::kEndYMinus;
+    if (other.y < at.y) {
+        return family.yMinus;
     }
-    if (previous.y > head.y) {
-        return GPiece::kEndYPlus;
+    if (other.y > at.y) {
+        return family.yPlus;
     }
-    return GPiece::kNone;
+    return family.same;
 }
 
 // Index of the cell searching from the head backwards; -1 when absent.
@@ -189,7 +182,7 @@ void GDotPair::ApplyToCells(GfArray<GCellObject*>& cells) {
     if (n > 1) {
         const GfVec2i* p = path.items;
         if (GCellObject* c = CellAt(cells, p[0])) {
-            c->AddPiece(colour, DotShapeToward(p[0], p[1]), complete);
+            c->AddPiece(colour, ShapeToward(p[0], p[1], kDotFamily), complete);
         }
         for (int32_t i = 1; i < n - 1; ++i) {
             if (GCellObject* c = CellAt(cells, p[i])) {
@@ -199,7 +192,7 @@ void GDotPair::ApplyToCells(GfArray<GCellObject*>& cells) {
         const GfVec2i& last = p[n - 1];
         const GfVec2i& before = p[n - 2];
         const int32_t shape =
-            IsEndpoint(last) ? DotShapeToward(last, before) : OpenEndToward(last, before);
+            ShapeToward(last, before, IsEndpoint(last) ? kDotFamily : kOpenEndFamily);
         if (GCellObject* c = CellAt(cells, last)) {
             c->AddPiece(colour, shape, complete);
         }
