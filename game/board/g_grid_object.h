@@ -1,0 +1,26 @@
+// GGridObject: what stands on one board cell (cell, wall, bridge, tube, marker), by its kind.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/core/gf_vec2.h"
+
+enum class GGridKind : int32_t { Cell = 1, Wall = 2, Bridge = 3, Tube = 4, Marker = 5 };
+
+class GGridObject {
+public:
+    static constexpr float kCellSize = 100.0f;  // world units per cell side
+
+    virtual ~GGridObject() = default;
+
+    // Stores the cell; the object's corner is at (100 x, 100 y).
+    void SetCell(const GfVec2i& cell);
+    GfVec2i Cell() const { return GfVec2i(cellX, cellY); }
+
+    int32_t cellX = 0;
+    int32_t cellY = 0;
+    GGridKind kind = GGridKind::Cell;
+
+protected:
+    GGridObject(GGridKind k, int32_t x, int32_t y) : cellX(x), cellY(y), kind(k) {}
+};
