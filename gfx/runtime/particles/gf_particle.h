@@ -16,9 +16,9 @@ struct GfParticle {
     GfVec2 position;          // its centre
     GfVec2 velocity;          // units per second
     GfVec2 size;
-    GfVec2 scale{1.0f, 1.0f};  // drawn size = size x scale per component
-    float damping = 0.95f;     // velocity factor per step
-    float rotation = 0.0f;     // degrees
+    GfVec2 scale{1.0f, 1.0f};      // drawn size = size x scale per component
+    float damping = 0.95f;         // velocity factor per step
+    float rotation = 0.0f;         // degrees
     float angularVelocity = 0.0f;  // degrees per second
     float lifetime = 1.0f;         // seconds
     float age = 0.0f;              // seconds, never past lifetime

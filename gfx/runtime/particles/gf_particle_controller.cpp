@@ -41,8 +41,7 @@ void GfParticleControllerManager::UpdateControllers(float dt) {
     }
 }
 
-void GfParticleControllerManager::UpdateParticles(GfParticle* particles, int32_t count,
-                                                  float dt) {
+void GfParticleControllerManager::UpdateParticles(GfParticle* particles, int32_t count, float dt) {
     if (count <= 0) {
         return;
     }

@@ -63,8 +63,7 @@ void GfMovementParticleController::UpdateParticle(GfParticle& particle, float dt
     Move(particle, dt);
 }
 
-void GfMovementParticleController::UpdateParticles(GfParticle* particles, int32_t count,
-                                                   float dt) {
+void GfMovementParticleController::UpdateParticles(GfParticle* particles, int32_t count, float dt) {
     for (int32_t i = 0; i < count; ++i) {
         Move(particles[i], dt);
     }
@@ -79,8 +78,7 @@ void GfGravityParticleController::UpdateParticle(GfParticle& particle, float dt)
     Fall(particle, gravity, dt);
 }
 
-void GfGravityParticleController::UpdateParticles(GfParticle* particles, int32_t count,
-                                                  float dt) {
+void GfGravityParticleController::UpdateParticles(GfParticle* particles, int32_t count, float dt) {
     for (int32_t i = 0; i < count; ++i) {
         Fall(particles[i], gravity, dt);
     }

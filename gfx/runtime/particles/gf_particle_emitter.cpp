@@ -40,7 +40,8 @@ void Age(GfParticle* particles, int32_t count, float dt) {
 }  // namespace
 
 GfParticleEmitter::GfParticleEmitter(uint32_t particlesPerSecond)
-    : rate(particlesPerSecond), intervalMs(particlesPerSecond > 0 ? 1000u / particlesPerSecond : 0u) {}
+    : rate(particlesPerSecond),
+      intervalMs(particlesPerSecond > 0 ? 1000u / particlesPerSecond : 0u) {}
 
 GfParticleEmitter::~GfParticleEmitter() {
     delete renderer;
