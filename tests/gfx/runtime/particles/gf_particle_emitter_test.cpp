@@ -24,6 +24,10 @@ struct EmissionCase {
     std::vector<uint32_t> accumulatorMs;  // after each update
 };
 
+void PrintTo(const EmissionCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class GfEmitterTiming : public ::testing::TestWithParam<EmissionCase> {};
 
 TEST_P(GfEmitterTiming, EmitsFromTheTimeGatheredBeforeEachUpdate) {
