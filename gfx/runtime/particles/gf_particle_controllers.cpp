@@ -12,10 +12,32 @@ inline uint8_t LowByte(float value) {
     return static_cast<uint8_t>(static_cast<uint32_t>(GfTruncToInt(value)) & 0xFFu);
 }
 
-inline uint8_t CurveChannel(uint8_t start, uint8_t middle, uint8_t end, float f) {
-    return LowByte(GfQuadraticBezier(static_cast<float>(start), static_cast<float>(middle),
-                                     static_cast<float>(end), f));
-}
+// The run loops take the controller's values into locals first: every write to a particle's
+// bytes may alias anything, and would otherwise make the compiler read them again each time.
+
+struct ColourCurve {
+    float start[4];
+    float middle[4];
+    float end[4];
+
+    static void Channels(const GfColorRGBA& c, float* out) {
+        out[0] = static_cast<float>(c.r);
+        out[1] = static_cast<float>(c.g);
+        out[2] = static_cast<float>(c.b);
+        out[3] = static_cast<float>(c.a);
+    }
+    ColourCurve(const GfColorRGBA& a, const GfColorRGBA& b, const GfColorRGBA& c) {
+        Channels(a, start);
+        Channels(b, middle);
+        Channels(c, end);
+    }
+    // With f within 0..1 the curve of three bytes stays within 0..255 (a weighted mean), so
+    // the plain conversion is safe; the mask keeps to the low 8 bits all the same.
+    uint8_t At(int channel, float f) const {
+        const float v = GfQuadraticBezier(start[channel], middle[channel], end[channel], f);
+        return static_cast<uint8_t>(static_cast<uint32_t>(static_cast<int32_t>(v)) & 0xFFu);
+    }
+};
 
 inline void Move(GfParticle& p, float dt) {
     p.position += p.velocity * dt;
@@ -23,23 +45,21 @@ inline void Move(GfParticle& p, float dt) {
     p.velocity = p.velocity * p.damping;
 }
 
-inline void Fall(GfParticle& p, float gravity, float dt) {
-    p.velocity.y += gravity * dt;
+inline void Fall(GfParticle& p, float gravityDt) {
+    p.velocity.y += gravityDt;
 }
 
-inline void Push(GfParticle& p, const GfVec2& force, float dt) {
-    p.velocity += force * dt;
+inline void Push(GfParticle& p, const GfVec2& forceDt) {
+    p.velocity += forceDt;
 }
 
 inline void Scale(GfParticle& p, const GfVec2& a, const GfVec2& b, const GfVec2& c) {
     p.scale = GfQuadraticBezierPoint(a, b, c, GfParticleLifeFraction(p));
 }
 
-inline void Colour(GfParticle& p, const GfColorRGBA& a, const GfColorRGBA& b,
-                   const GfColorRGBA& c) {
+inline void Colour(GfParticle& p, const ColourCurve& curve) {
     const float f = GfParticleLifeFraction(p);
-    p.colour = GfColorRGBA(CurveChannel(a.r, b.r, c.r, f), CurveChannel(a.g, b.g, c.g, f),
-                           CurveChannel(a.b, b.b, c.b, f), CurveChannel(a.a, b.a, c.a, f));
+    p.colour = GfColorRGBA(curve.At(0, f), curve.At(1, f), curve.At(2, f), curve.At(3, f));
 }
 
 inline void Alpha(GfParticle& p, float a, float b, float c) {
@@ -47,13 +67,6 @@ inline void Alpha(GfParticle& p, float a, float b, float c) {
 }
 
 }  // namespace
-
-float GfParticleLifeFraction(const GfParticle& particle) {
-    if (!(particle.lifetime > 0.0f)) {
-        return 1.0f;
-    }
-    return GfClamp01(particle.age / particle.lifetime);
-}
 
 // --- Movement ---
 
@@ -75,12 +88,13 @@ GfGravityParticleController::GfGravityParticleController(float g)
     : GfParticleController("gravity"), gravity(g) {}
 
 void GfGravityParticleController::UpdateParticle(GfParticle& particle, float dt) {
-    Fall(particle, gravity, dt);
+    Fall(particle, gravity * dt);
 }
 
 void GfGravityParticleController::UpdateParticles(GfParticle* particles, int32_t count, float dt) {
+    const float gravityDt = gravity * dt;
     for (int32_t i = 0; i < count; ++i) {
-        Fall(particles[i], gravity, dt);
+        Fall(particles[i], gravityDt);
     }
 }
 
@@ -98,13 +112,14 @@ void GfRandomForceParticleController::Update(float dt) {
 }
 
 void GfRandomForceParticleController::UpdateParticle(GfParticle& particle, float dt) {
-    Push(particle, force, dt);
+    Push(particle, force * dt);
 }
 
 void GfRandomForceParticleController::UpdateParticles(GfParticle* particles, int32_t count,
                                                       float dt) {
+    const GfVec2 forceDt = force * dt;
     for (int32_t i = 0; i < count; ++i) {
-        Push(particles[i], force, dt);
+        Push(particles[i], forceDt);
     }
 }
 
@@ -119,8 +134,11 @@ void GfScaleParticleController3::UpdateParticle(GfParticle& particle, float) {
 }
 
 void GfScaleParticleController3::UpdateParticles(GfParticle* particles, int32_t count, float) {
+    const GfVec2 a = scaleStart;
+    const GfVec2 b = scaleMiddle;
+    const GfVec2 c = scaleEnd;
     for (int32_t i = 0; i < count; ++i) {
-        Scale(particles[i], scaleStart, scaleMiddle, scaleEnd);
+        Scale(particles[i], a, b, c);
     }
 }
 
@@ -132,12 +150,13 @@ GfColorParticleController3::GfColorParticleController3(const GfColorRGBA& start,
     : GfParticleController("color"), colourStart(start), colourMiddle(middle), colourEnd(end) {}
 
 void GfColorParticleController3::UpdateParticle(GfParticle& particle, float) {
-    Colour(particle, colourStart, colourMiddle, colourEnd);
+    Colour(particle, ColourCurve(colourStart, colourMiddle, colourEnd));
 }
 
 void GfColorParticleController3::UpdateParticles(GfParticle* particles, int32_t count, float) {
+    const ColourCurve curve(colourStart, colourMiddle, colourEnd);
     for (int32_t i = 0; i < count; ++i) {
-        Colour(particles[i], colourStart, colourMiddle, colourEnd);
+        Colour(particles[i], curve);
     }
 }
 
@@ -151,7 +170,10 @@ void GfAlphaParticleController3::UpdateParticle(GfParticle& particle, float) {
 }
 
 void GfAlphaParticleController3::UpdateParticles(GfParticle* particles, int32_t count, float) {
+    const float a = alphaStart;
+    const float b = alphaMiddle;
+    const float c = alphaEnd;
     for (int32_t i = 0; i < count; ++i) {
-        Alpha(particles[i], alphaStart, alphaMiddle, alphaEnd);
+        Alpha(particles[i], a, b, c);
     }
 }

@@ -84,5 +84,12 @@ public:
     float alphaEnd;
 };
 
-// clamp(age / lifetime, 0, 1); 1 when the lifetime is 0 or less.
-float GfParticleLifeFraction(const GfParticle& particle);
+// clamp(age / lifetime, 0, 1); 1 when the lifetime is 0 or less, 0 for an age that is not a
+// number, so the fraction is always within 0..1.
+inline float GfParticleLifeFraction(const GfParticle& particle) {
+    if (!(particle.lifetime > 0.0f)) {
+        return 1.0f;
+    }
+    const float f = particle.age / particle.lifetime;
+    return f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
+}

@@ -6,26 +6,9 @@
 
 namespace {
 
-// Removes the expired particles keeping the order of the others, whose previous position
-// becomes their position; gives the number left.
-int32_t DropExpired(GfParticleList& particles) {
-    GfParticle* items = particles.data();
-    const int32_t count = static_cast<int32_t>(particles.size());
-    int32_t kept = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        GfParticle& p = items[i];
-        if (p.age >= p.lifetime) {
-            continue;
-        }
-        p.previousPosition = p.position;
-        if (kept != i) {
-            items[kept] = p;
-        }
-        ++kept;
-    }
-    particles.resize(static_cast<size_t>(kept));
-    return kept;
-}
+// Live particles are handled in runs small enough to stay in the first-level cache while
+// every controller and the ageing pass over them.
+constexpr int32_t kRunLength = 64;
 
 void Age(GfParticle* particles, int32_t count, float dt) {
     for (int32_t i = 0; i < count; ++i) {
@@ -139,16 +122,37 @@ void GfParticleEmitter::Update(uint32_t dtMs, IParticleContainer* container,
     GfList<Layers::Item>& items = layers.Items();
     for (bool more = items.First(); more; more = items.Next()) {
         GfParticleList& particles = items.GetCurrentPtr()->value;
-        const int32_t count = DropExpired(particles);
-        if (count == 0) {
-            continue;
+        // One pass: expired particles are dropped (the others keep their order) while the
+        // survivors are gathered into runs, and each run meets every controller in turn.
+        GfParticle* all = particles.data();
+        const int32_t count = static_cast<int32_t>(particles.size());
+        int32_t read = 0;
+        int32_t kept = 0;
+        while (read < count) {
+            GfParticle* run = all + kept;
+            int32_t length = 0;
+            for (; read < count && length < kRunLength; ++read) {
+                const GfParticle& p = all[read];
+                if (p.age >= p.lifetime) {
+                    continue;
+                }
+                if (kept + length != read) {
+                    run[length] = p;
+                }
+                run[length].previousPosition = run[length].position;
+                ++length;
+            }
+            if (length == 0) {
+                break;
+            }
+            UpdateParticles(run, length, dt);
+            if (systemControllers != nullptr) {
+                systemControllers->UpdateParticles(run, length, dt);
+            }
+            Age(run, length, dt);
+            kept += length;
         }
-        GfParticle* first = particles.data();
-        UpdateParticles(first, count, dt);
-        if (systemControllers != nullptr) {
-            systemControllers->UpdateParticles(first, count, dt);
-        }
-        Age(first, count, dt);
+        particles.resize(static_cast<size_t>(kept));
     }
 
     if (stopTimerOn) {

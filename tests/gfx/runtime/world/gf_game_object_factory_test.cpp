@@ -41,8 +41,14 @@ TEST(GfGameObjectFactory, MatchesByCachedHashOrByLengthIgnoringAsciiCase) {
         GfString_c name;
         bool matches;
     } const cases[] = {
-        {"Effect", true},  {"effect", true},  {"EFFECT", true},  {"eFfEcT", true},
-        {"Effects", false}, {"Effec", false}, {"Eff ct", false}, {"", false},
+        {"Effect", true},
+        {"effect", true},
+        {"EFFECT", true},
+        {"eFfEcT", true},
+        {"Effects", false},
+        {"Effec", false},
+        {"Eff ct", false},
+        {"", false},
         {hashed, true},  // a different text whose cached hash is the factory's
         {sameTextOtherHash, true},
     };

@@ -197,7 +197,8 @@ public:
     }
     bool Second() {
         log.push_back("second");
-        if (removeThird) RemoveTimer(GfDelegate<bool>(this, &TimerProbe::Third));
+        if (removeThird)
+            RemoveTimer(GfDelegate<bool>(this, &TimerProbe::Third));
         return true;
     }
     bool Third() {
@@ -254,14 +255,16 @@ public:
     CountdownTask(std::string n, int updates, std::vector<std::string>* l, bool* gone)
         : name(std::move(n)), left(updates), log(l), deleted(gone) {}
     ~CountdownTask() override {
-        if (deleted != nullptr) *deleted = true;
+        if (deleted != nullptr)
+            *deleted = true;
     }
     void Update(float) override {
         log->push_back(name);
         if (--left <= 0) {
             finished = true;
         }
-        if (onUpdate) onUpdate();
+        if (onUpdate)
+            onUpdate();
     }
     std::string name;
     int left;
@@ -274,7 +277,8 @@ class RestartingListener : public GfTaskListener {
 public:
     void OnTaskFinished(GfTask* task) override {
         ++calls;
-        if (restarts-- > 0) task->finished = false;
+        if (restarts-- > 0)
+            task->finished = false;
     }
     int calls = 0;
     int restarts = 1;
@@ -436,13 +440,13 @@ TEST_F(GfGameObjectTest, AttachingRefusesLoopsAndAChildLeavesItsParentOnRemoval)
 }
 
 TEST_F(GfGameObjectTest, AnAttachPointFollowsTheParentsLayer) {
-    auto clip = gf_anim_test::Parse(gf_anim_test::Lines(
-        {gf_anim_test::Header(1), gf_anim_test::LayerLine("hand", "", 1), [] {
-             gf_anim_test::Key k;
-             k.x = 10;
-             k.rotation = "90.000000";
-             return k.Line();
-         }()}));
+    auto clip = gf_anim_test::Parse(
+        gf_anim_test::Lines({gf_anim_test::Header(1), gf_anim_test::LayerLine("hand", "", 1), [] {
+                                 gf_anim_test::Key k;
+                                 k.x = 10;
+                                 k.rotation = "90.000000";
+                                 return k.Line();
+                             }()}));
     GfGameObject parent;
     parent.GetPlayer()->SetFitMode(GfAnimationFit::None);
     parent.GetPlayer()->AddAnimation("a", clip.get(), GfPlayMode::Loop);

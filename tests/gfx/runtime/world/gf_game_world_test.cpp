@@ -72,7 +72,8 @@ TEST_F(GfGameWorldTest, AnAddedObjectJoinsItsLayerAtTheNextUpdate) {
     // a adds b during the update; b adds c from its OnAdded.
     bool spawned = false;
     a->onUpdate = [&] {
-        if (spawned) return;
+        if (spawned)
+            return;
         spawned = true;
         Probe* b = Place(world, "b", 7, 2);
         b->onAdded = [this, &world] { Place(world, "c", 7, 3); };
@@ -109,8 +110,8 @@ TEST_F(GfGameWorldTest, AParentInAHigherLayerIsTickedOnceThroughItsChild) {
         // The child sits on where its parent is in this very update.
         EXPECT_FLOAT_EQ(child->GetTransform().worldMatrix.tx, 100.0f + 10.0f * frame + 5.0f);
     }
-    EXPECT_EQ(Who(log, "update"), (std::vector<std::string>{"child", "parent", "child", "parent",
-                                                            "child", "parent"}));
+    EXPECT_EQ(Who(log, "update"),
+              (std::vector<std::string>{"child", "parent", "child", "parent", "child", "parent"}));
 }
 
 TEST_F(GfGameWorldTest, AKilledObjectIsTickedAndGoesAtTheEndOfItsLayersUpdate) {
@@ -120,7 +121,8 @@ TEST_F(GfGameWorldTest, AKilledObjectIsTickedAndGoesAtTheEndOfItsLayersUpdate) {
     Probe* victim = Place(world, "victim", 1, 1);
     Probe* next = Place(world, "next", 2, 2);
     killer->onUpdate = [&] {
-        if (!victim->IsDead()) victim->Kill();
+        if (!victim->IsDead())
+            victim->Kill();
     };
     world.Update();
     // The victim was still ticked, then went before the next layer's turn.
@@ -137,7 +139,8 @@ TEST_F(GfGameWorldTest, AnObjectKilledFromAHigherLayerGoesInTheNextUpdate) {
     Probe* low = Place(world, "low", 1, 0);
     Probe* high = Place(world, "high", 2, 1);
     high->onUpdate = [&] {
-        if (!low->IsDead()) low->Kill();
+        if (!low->IsDead())
+            low->Kill();
     };
     world.Update();
     EXPECT_TRUE(Who(log, "deleted").empty());

@@ -20,7 +20,8 @@ public:
     using Probe::Probe;
     void OnBeginContact(GfGameObject* other, b2Contact*) override {
         begins.push_back(other);
-        if (onBegin) onBegin();
+        if (onBegin)
+            onBegin();
     }
     void OnEndContact(GfGameObject* other, b2Contact*) override { ends.push_back(other); }
     void OnPreSolve(b2Contact*, const b2Manifold*) override { ++preSolves; }
@@ -70,8 +71,8 @@ TEST_F(GfPhysicsTest, AnObjectFollowsItsBodyInWorldUnitsAndDegrees) {
     world.SetPhysicsScale(32.0f);
     Probe* p = Make("p");
     world.AddObject(p, 0);
-    b2Body* body = world.GetPhysics()->CreateBody(GfPhysicsBodyType::Kinematic, GfVec2(2, 3),
-                                                  1.5707964f, p);
+    b2Body* body =
+        world.GetPhysics()->CreateBody(GfPhysicsBodyType::Kinematic, GfVec2(2, 3), 1.5707964f, p);
     p->SetBody(body);
     world.Update();
     EXPECT_FLOAT_EQ(p->GetTransform().position.x, 64.0f);

@@ -28,20 +28,24 @@ public:
     void Update(float dt) override {
         Note("update");
         lastDt = dt;
-        if (onUpdate) onUpdate();
+        if (onUpdate)
+            onUpdate();
     }
     void Draw() override {
         Note("draw");
-        if (GfCanvas* canvas = GfCanvas::Get()) canvas->FillRect(0, 0, 1, 1);
+        if (GfCanvas* canvas = GfCanvas::Get())
+            canvas->FillRect(0, 0, 1, 1);
     }
     void OnAdded() override {
         Note("added");
-        if (onAdded) onAdded();
+        if (onAdded)
+            onAdded();
     }
     void OnKill() override { Note("kill"); }
     void OnRemove() override {
         Note("remove");
-        if (onRemove) onRemove();
+        if (onRemove)
+            onRemove();
     }
     void OnParentRemoved() override {
         Note("parent removed");
@@ -49,7 +53,8 @@ public:
     }
 
     void Note(const std::string& what) {
-        if (log != nullptr) log->push_back(tag + ":" + what);
+        if (log != nullptr)
+            log->push_back(tag + ":" + what);
     }
 
     std::string tag;
