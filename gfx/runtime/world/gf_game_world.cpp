@@ -63,52 +63,46 @@ bool GfGameWorld::RemoveAll() {
 
 // --- Contacts ---
 
-void GfGameWorld::BeginContact(b2Contact* contact) {
+namespace {
+
+// Tells the object of body A (when there is one) with B as the other, then B's with A.
+template <typename Tell>
+void TellBoth(b2Contact* contact, Tell tell) {
     GfGameObject* a = nullptr;
     GfGameObject* b = nullptr;
     GfPhysicsWorld::GetObjects(contact, &a, &b);
     if (a != nullptr) {
-        a->OnBeginContact(b, contact);
+        tell(a, b);
     }
     if (b != nullptr) {
-        b->OnBeginContact(a, contact);
+        tell(b, a);
     }
+}
+
+}  // namespace
+
+void GfGameWorld::BeginContact(b2Contact* contact) {
+    TellBoth(contact, [contact](GfGameObject* self, GfGameObject* other) {
+        self->OnBeginContact(other, contact);
+    });
 }
 
 void GfGameWorld::EndContact(b2Contact* contact) {
-    GfGameObject* a = nullptr;
-    GfGameObject* b = nullptr;
-    GfPhysicsWorld::GetObjects(contact, &a, &b);
-    if (a != nullptr) {
-        a->OnEndContact(b, contact);
-    }
-    if (b != nullptr) {
-        b->OnEndContact(a, contact);
-    }
+    TellBoth(contact, [contact](GfGameObject* self, GfGameObject* other) {
+        self->OnEndContact(other, contact);
+    });
 }
 
 void GfGameWorld::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) {
-    GfGameObject* a = nullptr;
-    GfGameObject* b = nullptr;
-    GfPhysicsWorld::GetObjects(contact, &a, &b);
-    if (a != nullptr) {
-        a->OnPreSolve(contact, oldManifold);
-    }
-    if (b != nullptr) {
-        b->OnPreSolve(contact, oldManifold);
-    }
+    TellBoth(contact, [contact, oldManifold](GfGameObject* self, GfGameObject*) {
+        self->OnPreSolve(contact, oldManifold);
+    });
 }
 
 void GfGameWorld::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
-    GfGameObject* a = nullptr;
-    GfGameObject* b = nullptr;
-    GfPhysicsWorld::GetObjects(contact, &a, &b);
-    if (a != nullptr) {
-        a->OnPostSolve(contact, impulse);
-    }
-    if (b != nullptr) {
-        b->OnPostSolve(contact, impulse);
-    }
+    TellBoth(contact, [contact, impulse](GfGameObject* self, GfGameObject*) {
+        self->OnPostSolve(contact, impulse);
+    });
 }
 
 GfPhysicsWorld* GfGameWorld::CreatePhysics(const GfVec2& gravity) {

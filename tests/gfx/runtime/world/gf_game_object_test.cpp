@@ -410,7 +410,7 @@ TEST_F(GfGameObjectTest, ARemovedParentLetsGoOfItsChildrenAndTakesSomeWithIt) {
     world.Update();
     EXPECT_EQ(follower->GetParent(), nullptr);
     EXPECT_FALSE(follower->IsDead());
-    EXPECT_TRUE(mourner->IsDead());
+    EXPECT_EQ(Who(log, "kill"), (std::vector<std::string>{"parent", "mourner"}));
     EXPECT_EQ(Who(log, "parent removed"), (std::vector<std::string>{"follower", "mourner"}));
     // The mourner comes after its parent in the layer: it goes in the same update.
     EXPECT_EQ(Who(log, "deleted"), (std::vector<std::string>{"parent", "mourner"}));

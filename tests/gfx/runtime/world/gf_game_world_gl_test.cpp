@@ -63,19 +63,10 @@ public:
 class GfWorldPixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.WriteText("gfx.settings",
-                                     "appName = WorldTest\rwindowMode = default\rwindowWidth = "
-                                     "320\rwindowHeight = 240\r"));
-        ASSERT_TRUE(folder.WriteText("gfx_en.json", "{ \"windowCaption\": \"world\" }"));
-        // Two 16 x 16 cells, each inside a magenta ring the player never shows: red, then
-        // yellow.
-        ASSERT_TRUE(folder.WritePng("anims/square.png", 32, 16, [](int x, int y) {
-            const int cx = x % 16;
-            if (cx == 0 || cx == 15 || y == 0 || y == 15) {
-                return GfColorRGBA(255, 0, 255, 255);
-            }
-            return x < 16 ? GfColorRGBA(255, 0, 0, 255) : GfColorRGBA(255, 255, 0, 255);
-        }));
+        ASSERT_TRUE(folder.WriteWindowSettings("WorldTest", 320, 240));
+        // Two 16 x 16 cells: red, then yellow.
+        ASSERT_TRUE(folder.WriteRingedSheet(
+            "anims/square.png", 16, {GfColorRGBA(255, 0, 0, 255), GfColorRGBA(255, 255, 0, 255)}));
         ASSERT_TRUE(folder.WritePng("anims/white.png", 8, 8,
                                     [](int, int) { return GfColorRGBA(255, 255, 255, 255); }));
         // 20 x 20: cell 0 until frame 12 (0.5 s), then cell 1.

@@ -120,9 +120,11 @@ TEST_F(GfGameWorldTest, AKilledObjectIsTickedAndGoesAtTheEndOfItsLayersUpdate) {
     Probe* killer = Place(world, "killer", 1, 0);
     Probe* victim = Place(world, "victim", 1, 1);
     Probe* next = Place(world, "next", 2, 2);
+    bool killed = false;  // once: the object is gone afterwards
     killer->onUpdate = [&] {
-        if (!victim->IsDead())
+        if (!killed)
             victim->Kill();
+        killed = true;
     };
     world.Update();
     // The victim was still ticked, then went before the next layer's turn.
@@ -130,7 +132,7 @@ TEST_F(GfGameWorldTest, AKilledObjectIsTickedAndGoesAtTheEndOfItsLayersUpdate) {
                                              "killer:update", "victim:kill", "victim:update",
                                              "victim:remove", "victim:deleted", "next:update"}));
     EXPECT_EQ(world.FindLayer(1)->objects.Count(), 1);
-    (void)next;
+    EXPECT_EQ(world.FindLayer(2)->objects.At(0), next);
 }
 
 TEST_F(GfGameWorldTest, AnObjectKilledFromAHigherLayerGoesInTheNextUpdate) {
@@ -138,9 +140,11 @@ TEST_F(GfGameWorldTest, AnObjectKilledFromAHigherLayerGoesInTheNextUpdate) {
     SetScreenView(world);
     Probe* low = Place(world, "low", 1, 0);
     Probe* high = Place(world, "high", 2, 1);
+    bool killed = false;  // once: the object is gone afterwards
     high->onUpdate = [&] {
-        if (!low->IsDead())
+        if (!killed)
             low->Kill();
+        killed = true;
     };
     world.Update();
     EXPECT_TRUE(Who(log, "deleted").empty());

@@ -47,7 +47,20 @@ protected:
         return body;
     }
 
+    // A faller just above a static ground, both with objects, gravity pulling it down.
+    void FallerOverGround(float height) {
+        world.CreatePhysics(GfVec2(0, -10));
+        faller = new Toucher("faller", &log);
+        ground = new Toucher("ground", &log);
+        world.AddObject(faller, 0);
+        world.AddObject(ground, 0);
+        Box(ground, 0, 0, GfPhysicsBodyType::Static);
+        Box(faller, 0, height, GfPhysicsBodyType::Dynamic);
+    }
+
     GfGameWorld world;
+    Toucher* faller = nullptr;
+    Toucher* ground = nullptr;
 };
 
 TEST_F(GfPhysicsTest, ForcesActInEveryFixedStepOfAnUpdateAndAreClearedAfterIt) {
@@ -87,13 +100,7 @@ TEST_F(GfPhysicsTest, AnObjectFollowsItsBodyInWorldUnitsAndDegrees) {
 }
 
 TEST_F(GfPhysicsTest, ContactsReachBothObjectsAndSkipBodiesWithoutOne) {
-    world.CreatePhysics(GfVec2(0, -10));
-    Toucher* faller = new Toucher("faller", &log);
-    Toucher* ground = new Toucher("ground", &log);
-    world.AddObject(faller, 0);
-    world.AddObject(ground, 0);
-    Box(ground, 0, 0, GfPhysicsBodyType::Static);
-    Box(faller, 0, 1.2f, GfPhysicsBodyType::Dynamic);
+    FallerOverGround(1.2f);
     Box(nullptr, 0.2f, 2.4f, GfPhysicsBodyType::Dynamic);  // lands on the faller, no object
     for (int i = 0; i < 60; ++i) {
         world.Update();
@@ -112,13 +119,8 @@ TEST_F(GfPhysicsTest, ContactsReachBothObjectsAndSkipBodiesWithoutOne) {
 }
 
 TEST_F(GfPhysicsTest, ABodyDestroyedFromAContactGoesAfterTheStep) {
-    world.CreatePhysics(GfVec2(0, -10));
-    Toucher* faller = new Toucher("faller", &log);
-    Toucher* ground = new Toucher("ground", &log);
-    world.AddObject(faller, 0);
-    world.AddObject(ground, 0);
-    Box(ground, 0, 0, GfPhysicsBodyType::Static);
-    b2Body* falling = Box(faller, 0, 1.1f, GfPhysicsBodyType::Dynamic);
+    FallerOverGround(1.1f);
+    b2Body* falling = faller->GetBody();
     ground->onBegin = [&] {
         if (faller->GetBody() != nullptr) {
             world.GetPhysics()->DestroyBody(falling);
