@@ -6,6 +6,8 @@
 // reads every member to its end in 64 KiB pieces; both readers check every CRC-32. Ours is
 // timed twice: through member streams (as the asset manager reads) and by Extract into a
 // buffer of the member's size (as the image loader reads). Prints each ratio (ours / theirs).
+// Opening alone is timed on archives of 6,000 and 65,535 empty stored members (the largest
+// plain count), written directly: the directory scan must grow linearly with the count.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zip.h>
@@ -28,8 +30,11 @@ constexpr int kLargeMembers = 4;
 constexpr size_t kLargeMemberBytes = 6u << 20;
 constexpr size_t kPieceBytes = 64u << 10;
 
+constexpr int kManyMembers[2] = {6000, 65535};
+
 std::filesystem::path g_folder;
-std::string g_archives[2];  // small, large
+std::string g_archives[2];      // small, large
+std::string g_manyArchives[2];  // of kManyMembers members
 
 // Compressible but not trivial: numbered words, with a byte of noise now and then.
 std::string Text(size_t size, uint32_t seed) {
@@ -54,6 +59,46 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
+void PutLe(std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+    }
+}
+
+// Empty stored members named by number, their central directory and its end record.
+std::string ManyEmptyMembers(int count) {
+    std::string out;
+    std::string central;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "m" + std::to_string(i);
+        const uint32_t offset = static_cast<uint32_t>(out.size());
+        PutLe(out, 0x04034b50, 4);
+        PutLe(out, 10, 2);     // version needed
+        out.append(20, '\0');  // flags, method, time, date, CRC-32 and sizes of nothing
+        PutLe(out, static_cast<uint32_t>(name.size()), 2);
+        PutLe(out, 0, 2);
+        out += name;
+        PutLe(central, 0x02014b50, 4);
+        PutLe(central, 10, 2);  // made by
+        PutLe(central, 10, 2);  // needed
+        central.append(24, '\0');
+        PutLe(central, static_cast<uint32_t>(name.size()), 2);
+        central.append(12, '\0');  // extra, comment, disk, attributes
+        PutLe(central, offset, 4);
+        central += name;
+    }
+    const uint32_t start = static_cast<uint32_t>(out.size());
+    out += central;
+    PutLe(out, 0x06054b50, 4);
+    PutLe(out, 0, 4);  // disks
+    PutLe(out, static_cast<uint32_t>(count), 2);
+    PutLe(out, static_cast<uint32_t>(count), 2);
+    PutLe(out, static_cast<uint32_t>(central.size()), 4);
+    PutLe(out, start, 4);
+    PutLe(out, 0, 2);
+    return out;
+}
+
 bool MakeArchives() {
     char pattern[] = "/tmp/gf_zip_bench_XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
@@ -68,6 +113,11 @@ bool MakeArchives() {
     for (int i = 0; i < kLargeMembers; ++i) {
         WriteFile(g_folder / "large" / ("image" + std::to_string(i) + ".bin"),
                   Text(kLargeMemberBytes, static_cast<uint32_t>(100 + i)));
+    }
+    for (int i = 0; i < 2; ++i) {
+        g_manyArchives[i] =
+            (g_folder / ("many" + std::to_string(kManyMembers[i]) + ".zip")).string();
+        WriteFile(g_manyArchives[i], ManyEmptyMembers(kManyMembers[i]));
     }
     const char* names[2] = {"small", "large"};
     for (int i = 0; i < 2; ++i) {
@@ -180,6 +230,21 @@ void BM_Libzip(benchmark::State& state, int archive) {
     BM_Read<ReadTheirs>(state, archive);
 }
 
+void BM_GfZipOpen(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        GfZipArchive zip;
+        if (!zip.Open(g_manyArchives[which].c_str()) ||
+            zip.GetEntryCount() != kManyMembers[which]) {
+            state.SkipWithError("the archive did not open whole");
+            break;
+        }
+        benchmark::DoNotOptimize(zip.GetEntryCount());
+    }
+    state.SetLabel(std::to_string(kManyMembers[which]) + " members");
+}
+
+BENCHMARK(BM_GfZipOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GfZipStreams, small, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GfZipExtract, small, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Libzip, small, 0)->Unit(benchmark::kMillisecond);
@@ -222,6 +287,9 @@ int main(int argc, char** argv) {
             reporter.PrintRatio(std::string("BM_GfZipStreams/") + archive, theirs);
             reporter.PrintRatio(std::string("BM_GfZipExtract/") + archive, theirs);
         }
+        // Linear growth: about as many times longer as there are times more members.
+        reporter.PrintRatio("BM_GfZipOpen/1", "BM_GfZipOpen/0");
+        std::printf("member ratio 65535 / 6000: %.2f\n", 65535.0 / 6000.0);
     }
     benchmark::Shutdown();
     std::error_code ignored;

@@ -4,7 +4,7 @@
 // under data/ in a private folder and read through the asset manager, as the game reads its
 // language files. Every key the parser reported must then give what a plain model of the
 // rules expects: the first string after the key, cut to 2047 units; nothing for a key longer
-// than 255 bytes, a narrow file or a key without a string.
+// than 255 bytes or holding a zero byte, a narrow file or a key without a string.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,7 +46,7 @@ int OnEvent(void* user, GfJsonEvent type, const GfJsonValue* value) {
     Model* model = static_cast<Model*>(user);
     if (type == GfJsonEvent::Key) {
         std::string key(value->text.data, value->text.length);
-        const bool fits = key.size() <= 255;
+        const bool fits = key.size() <= 255 && key.find('\0') == std::string::npos;
         model->keys[key] = fits;
         model->current = fits ? key : std::string();
         model->taken = !fits;
@@ -59,7 +59,6 @@ int OnEvent(void* user, GfJsonEvent type, const GfJsonValue* value) {
             const int32_t n = GfUtf8ToUtf16(value->text.data, length, units, 2048);
             text.assign(units, static_cast<size_t>(n));
         }
-        // Hashes stop at the first zero byte, as the table's key buffer does.
         model->texts[GfHashString(model->current.c_str())] = text;
     }
     return 1;

@@ -369,7 +369,7 @@ int Open(GfJsonParser* p, unsigned char c) {
             return Fail(p, GfJsonError::OutOfMemory);
         }
         int32_t capacity = p->stackCapacity * 2;
-        if (p->depth >= 0 && capacity > p->depth + 1) {
+        if (p->depth >= 0 && int64_t{capacity} > int64_t{p->depth} + 1) {
             capacity = p->depth + 1;  // above top + 1, as the depth test passed
         }
         Mode* grown = static_cast<Mode*>(p->allocate(sizeof(Mode) * size_t(capacity)));

@@ -142,9 +142,9 @@ int GfLocaleStrings::OnJsonEvent(void* userData, GfJsonEvent type, const GfJsonV
 }
 
 void GfLocaleStrings::OnKey(const char* data, size_t length) {
-    if (length > static_cast<size_t>(kMaxKeyBytes)) {
-        // Ignored, not cut: a cut key could name another one. Nor may its string fall to the
-        // key before it.
+    if (length > static_cast<size_t>(kMaxKeyBytes) || std::memchr(data, 0, length) != nullptr) {
+        // Ignored, not cut: a cut key (or one read up to its zero byte) could name another
+        // one. Nor may its string fall to the key before it.
         lastKey[0] = '\0';
         valueTaken = true;
         return;

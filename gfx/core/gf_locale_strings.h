@@ -16,7 +16,8 @@
 // and give nothing to Get. Main thread only: the conversion buffer is shared.
 class GfLocaleStrings {
 public:
-    static constexpr int32_t kMaxKeyBytes = 255;    // a longer key and its string are ignored
+    // A longer key and its string are ignored, as are a key holding a zero byte and its string.
+    static constexpr int32_t kMaxKeyBytes = 255;
     static constexpr int32_t kMaxTextUnits = 2047;  // UTF-16 units kept of a wide string
     static constexpr int32_t kMaxDepth = 4;         // nesting of arrays and objects allowed
 

@@ -17,6 +17,7 @@ constexpr uint32_t kZip64Size = 0xffffffffu;  // a size that lives in a ZIP64 ex
 // encryption.
 constexpr uint16_t kRefusedFlags = (1u << 0) | (1u << 3) | (1u << 6);
 constexpr int32_t kCrcChunkBytes = 64 * 1024;
+constexpr int64_t kScanInitialEntries = 64;  // entries room is first made for
 
 uint16_t Le16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -152,6 +153,17 @@ bool GfZipArchive::Open(const char* path) {
     bool error = false;
     GfZipEntry entry;
     while (ReadLocalHeader(*stream_, fileSize, entry, error)) {
+        // Doubling while scanning: the array's own growth step would copy every entry again
+        // each 64 members, quadratic in the member count.
+        if (entries_.count == entries_.capacity) {
+            const int64_t doubled = static_cast<int64_t>(entries_.capacity) * 2;
+            const int64_t wanted = doubled < kScanInitialEntries ? kScanInitialEntries : doubled;
+            if (wanted > INT32_MAX ||
+                entries_.Reserve(static_cast<int>(wanted), false, true) == 0) {
+                error = true;
+                break;
+            }
+        }
         if (entries_.PushBack(entry) < 0) {
             error = true;
             break;

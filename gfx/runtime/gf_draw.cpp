@@ -332,7 +332,8 @@ void GfDraw::Render() {
                 r->PushLight(&m.lights[i]);
             }
             r->SetSmoothing(m.smoothing);
-            GfImageImpl* texture = static_cast<GfImageImpl*>(m.texture);
+            // An image without a texture (a test's stand-in) replays untextured.
+            GfImageImpl* texture = m.texture != nullptr ? m.texture->GetImpl() : nullptr;
             if (!batch->quads.empty()) {
                 r->BeginPrimitive(texture, 0);
                 for (const GfDrawQuadRecord& q : batch->quads) {

@@ -1,4 +1,4 @@
-// Places glyph rectangles on square power-of-two pages and draws their coverage there.
+// Places glyph rectangles on power-of-two pages and draws their coverage there.
 #pragma once
 
 #include "tools/fontgen/bitmap_font.h"
@@ -7,11 +7,15 @@ namespace fontgen {
 
 // Largest page side, pixels: every OpenGL 2.1 driver we target takes 1024 x 1024.
 constexpr int kMaxPageSize = 1024;
+// Smallest page side, pixels.
+constexpr int kMinPageSize = 64;
 
-// Picks the smallest page side (256, 512 or 1024) that holds every glyph on one page,
-// else 1024 with as many pages as needed; sets x, y, page of every glyph, scaleW,
-// scaleH and the page images. Glyphs go in ascending code order, so a script's
-// characters stay together on few pages. Returns false when a glyph is larger than a page.
+// Packs the glyphs onto the fewest pages that hold them, and of those on the smallest page
+// size (sides powers of two from kMinPageSize to kMaxPageSize, not always square; one size
+// for every page, as the descriptor has one scaleW and scaleH). Sets x, y, page of every
+// glyph, scaleW, scaleH and the page images. Pages are filled in ascending code order, so
+// a script's characters stay together on few pages; within a page the tallest glyphs go
+// first, so rows waste little height. Returns false when a glyph is larger than a page.
 bool PackGlyphs(BitmapFont* font);
 
 }  // namespace fontgen

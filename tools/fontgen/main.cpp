@@ -169,10 +169,13 @@ int main(int argc, char** argv) {
         if (!written) {
             return Fail(error);
         }
+        // What the game uploads: four bytes a texel, every page the same size.
+        const size_t textureBytes = font.pages.size() * font.scaleW * font.scaleH * 4;
         std::printf(
-            "fontgen: %s.fnt: %d px, %zu glyphs, %zu kerning pairs, %zu page(s) of %d x %d\n",
+            "fontgen: %s.fnt: %d px, %zu glyphs, %zu kerning pairs, %zu page(s) of %d x %d, "
+            "%zu KiB of RGBA texture\n",
             spec.name, spec.pixelSize, font.glyphs.size(), font.kernings.size(), font.pages.size(),
-            font.scaleW, font.scaleH);
+            font.scaleW, font.scaleH, textureBytes / 1024);
     }
     return 0;
 }

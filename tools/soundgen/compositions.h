@@ -16,10 +16,11 @@ struct NamedSound {
 // "1click.wav", "1connect1.wav" .. "1connect3.wav", "pop1.wav", "swoof1.wav", "swoof2.wav".
 std::vector<NamedSound> RenderSoundEffects();
 
-// Looping tracks: each buffer's last frame leads straight into its first.
-StereoBuffer RenderFloatingCities();  // dreamy arpeggios in D major
-StereoBuffer RenderSpace();           // slow pads drifting in C minor
-StereoBuffer RenderForest();          // a pastoral flute tune over a harp in G major, 6/8
+// Looping tracks of two to three minutes: each buffer's last frame leads straight into its
+// first.
+StereoBuffer RenderFloatingCities();  // dreamy arpeggios in D major, then a glassy tune
+StereoBuffer RenderSpace();           // slow pads drifting in C minor, a tune in the middle
+StereoBuffer RenderForest();          // pastoral flute tunes over a harp in G major, 6/8
 StereoBuffer RenderHalloween();       // a playful spooky waltz in D minor
 
 }  // namespace soundgen

@@ -7,6 +7,7 @@ namespace soundgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kChimeCutoffHz = 3600.0;  // of each of the chimes' two low-pass poles
 
 StereoBuffer Click() {
     StereoBuffer buf(static_cast<size_t>(0.06 * kSampleRate), false);
@@ -23,22 +24,23 @@ StereoBuffer Click() {
     return buf;
 }
 
-// A soft bell: the root and, a moment later, the fifth above; each chime sits higher.
+// A soft chime: the root and, a moment later and quieter, the fifth above; each chime sits
+// higher. Harmonic FM (ratio 2) gives a glassy colour that fades within a tenth of a
+// second, and a two-pole low-pass keeps the upper partials gentle, since the chime plays
+// twenty or thirty times a level.
 StereoBuffer Connect(double rootNote) {
     StereoBuffer buf(static_cast<size_t>(0.55 * kSampleRate), false);
-    Voice bell;
-    bell.env = {0.002, 0.15, 0.5, 0.3};
-    bell.fmRatio = 3.5;
-    bell.fmIndex = 2.2;
-    bell.fmIndexDecay = 9.0;
-    bell.decayPerSecond = 5.0;
-    AddNote(buf, 0.0, 0.12, MidiToHz(rootNote), 0.5, -0.15, bell);
-    AddNote(buf, 0.055, 0.12, MidiToHz(rootNote + 7), 0.42, 0.15, bell);
-    Voice shimmer;
-    shimmer.env = {0.004, 0.05, 0.3, 0.2};
-    shimmer.decayPerSecond = 8.0;
-    AddNote(buf, 0.055, 0.1, MidiToHz(rootNote + 19), 0.12, 0.0, shimmer);
-    Reverb(buf, 0.5, 0.4, 0.25);
+    Voice chime;
+    chime.env = {0.003, 0.12, 0.45, 0.3};
+    chime.fmRatio = 2.0;
+    chime.fmIndex = 1.0;
+    chime.fmIndexDecay = 14.0;
+    chime.decayPerSecond = 5.0;
+    AddNote(buf, 0.0, 0.12, MidiToHz(rootNote), 0.5, -0.15, chime);
+    AddNote(buf, 0.055, 0.12, MidiToHz(rootNote + 7), 0.3, 0.15, chime);
+    LowPass(buf, kChimeCutoffHz);
+    LowPass(buf, kChimeCutoffHz);
+    Reverb(buf, 0.45, 0.6, 0.22);
     FadeEdges(buf, 0.0005, 0.08);
     Normalize(buf, 0.6);
     return buf;

@@ -8,11 +8,13 @@
 
 #include "tools/soundgen/audio_files.h"
 #include "tools/soundgen/compositions.h"
+#include "tools/soundgen/spectrum.h"
 
 namespace {
 
-// Vorbis quality 0.2 (about 80 kbit/s) is plenty for soft synthesised music.
-constexpr float kMusicQuality = 0.2f;
+// Vorbis quality 0.1 (about 70 kbit/s for these tracks) is plenty for synthesised music and
+// keeps a track of two and a half minutes under 1.4 MB.
+constexpr float kMusicQuality = 0.1f;
 
 struct Track {
     const char* fileName;
@@ -56,16 +58,22 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
             return 1;
         }
+        std::printf("soundgen: %s\n", soundgen::DescribeBalance(
+                                          sound.fileName, soundgen::MeasureBalance(sound.buffer))
+                                          .c_str());
     }
     // The tracks are independent, so they render and encode side by side; each thread
     // owns its buffer and file, and the bytes do not depend on the order they finish in.
     constexpr size_t kTrackCount = sizeof(kTracks) / sizeof(kTracks[0]);
     bool written[kTrackCount] = {};
+    std::string balance[kTrackCount];
     std::vector<std::thread> workers;
     for (size_t i = 0; i < kTrackCount; ++i) {
-        workers.emplace_back([&written, &outDir, i] {
+        workers.emplace_back([&written, &balance, &outDir, i] {
             const Track& track = kTracks[i];
             soundgen::StereoBuffer buf = track.render();
+            balance[i] = soundgen::DescribeBalance(std::string("ogg/") + track.fileName,
+                                                   soundgen::MeasureBalance(buf));
             written[i] = soundgen::WriteOggVorbis(outDir + "/ogg/" + track.fileName, buf,
                                                   kMusicQuality, track.title);
         });
@@ -73,6 +81,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (size_t i = 0; i < kTrackCount; ++i) {
         workers[i].join();
+        std::printf("soundgen: %s\n", balance[i].c_str());
         if (!written[i]) {
             std::fprintf(stderr, "soundgen: cannot write %s/ogg/%s\n", outDir.c_str(),
                          kTracks[i].fileName);

@@ -9,6 +9,7 @@ namespace soundgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kLn2 = 0.69314718055994530942;
 constexpr int kTableBits = 12;
 constexpr int kTableSize = 1 << kTableBits;
 
@@ -44,7 +45,7 @@ const Table& TableFor(Wave wave) {
         }
         t[1] = MakeTable(saw);
         t[2] = MakeTable({{1, 1.0}, {2, 0.5}, {3, 0.25}, {4, 0.15}, {6, 0.08}});
-        t[3] = MakeTable({{1, 1.0}, {2, 0.22}, {3, 0.09}, {4, 0.03}});
+        t[3] = MakeTable({{1, 1.0}, {2, 0.35}, {3, 0.18}, {4, 0.08}, {5, 0.04}});
         t[4] = MakeTable({{1, 1.0}, {3, -1.0 / 9}, {5, 1.0 / 25}, {7, -1.0 / 49}, {9, 1.0 / 81}});
         t[5] = MakeTable({{1, 1.0}, {2, 0.05}, {3, 0.4}, {5, 0.22}, {7, 0.1}, {9, 0.05}});
         return t;
@@ -62,6 +63,17 @@ inline float Lookup(const Table& t, double phase) {
     }
     float f = static_cast<float>(x - i);
     return t[i] + (t[i + 1] - t[i]) * f;
+}
+
+// e^x for the small x of a vibrato (|x| < 0.05): four terms are exact to 3e-7.
+inline double ExpSmall(double x) {
+    return 1.0 + x * (1.0 + x * (0.5 + x / 6.0));
+}
+
+// One step of a one-pole low-pass; a is 1 - e^(-2 pi fc / rate).
+inline double LowPassStep(double& state, double in, double a) {
+    state += (in - state) * a;
+    return state;
 }
 
 inline void PanGains(double pan, float& l, float& r) {
@@ -99,7 +111,9 @@ public:
         float out = buf_[idx_];
         store_ = out * (1.0f - damp) + store_ * damp;
         buf_[idx_] = in + store_ * feedback;
-        idx_ = (idx_ + 1) % buf_.size();
+        if (++idx_ == buf_.size()) {
+            idx_ = 0;
+        }
         return out;
     }
 
@@ -115,13 +129,44 @@ public:
     float Process(float in) {
         float b = buf_[idx_];
         buf_[idx_] = in + b * 0.5f;
-        idx_ = (idx_ + 1) % buf_.size();
+        if (++idx_ == buf_.size()) {
+            idx_ = 0;
+        }
         return b - in;
     }
 
 private:
     std::vector<float> buf_;
     size_t idx_ = 0;
+};
+
+// Walks the consecutive frames of a note from its first, wrapping round a looping buffer
+// without a division per frame; frames outside a one-shot buffer are dropped.
+class FrameCursor {
+public:
+    FrameCursor(StereoBuffer& buf, int64_t start)
+        : buf_(buf), frames_(static_cast<int64_t>(buf.Frames())), at_(start) {
+        if (buf.Loops() && frames_ > 0) {
+            at_ %= frames_;
+            if (at_ < 0) {
+                at_ += frames_;
+            }
+        }
+    }
+    void Add(float l, float r) {
+        if (at_ >= 0 && at_ < frames_) {
+            buf_.left[at_] += l;
+            buf_.right[at_] += r;
+        }
+        if (++at_ == frames_ && buf_.Loops()) {
+            at_ = 0;
+        }
+    }
+
+private:
+    StereoBuffer& buf_;
+    int64_t frames_;
+    int64_t at_;
 };
 
 }  // namespace
@@ -187,6 +232,10 @@ void AddNote(StereoBuffer& buf, double startSec, double lenSec, double hz, doubl
     int copies = std::max(1, voice.unison);
     // Breath noise comes from a generator seeded by the note itself.
     Rng rng(static_cast<uint64_t>(start) * 2654435761u + static_cast<uint64_t>(hz * 1000));
+    const double glideFromLog = voice.glideFromHz > 0.0 ? std::log(voice.glideFromHz) : 0.0;
+    const double glideToLog = std::log(hz);
+    // Cents of vibrato as a natural logarithm of the pitch ratio.
+    const double vibratoLog = voice.vibratoCents / 1200.0 * kLn2;
     for (int c = 0; c < copies; ++c) {
         double spread = copies > 1 ? (2.0 * c / (copies - 1) - 1.0) : 0.0;
         double detune = std::pow(2.0, spread * voice.detuneCents / 1200.0);
@@ -196,11 +245,16 @@ void AddNote(StereoBuffer& buf, double startSec, double lenSec, double hz, doubl
         double modPhase = 0.0;
         double noiseState = 0.0;
         double copyGain = gain / std::sqrt(static_cast<double>(copies));
-        // Both fades are exponential, kept as running products instead of exp() per frame.
+        // The fades are exponential, kept as running products instead of exp() per frame.
         double decayStep = std::exp(-voice.decayPerSecond / kSampleRate);
         double releaseStep = std::exp(-1.0 / (tau * kSampleRate));
+        double indexStep = std::exp(-voice.fmIndexDecay / kSampleRate);
+        double breathStep = std::exp(-1.0 / (0.05 * kSampleRate));
         double decayGain = 1.0;
         double releaseGain = endLevel;
+        double index = voice.fmIndex;
+        double breath = 1.0;
+        FrameCursor cursor(buf, start);
         for (int64_t i = 0; i < frames; ++i) {
             double t = static_cast<double>(i) / kSampleRate;
             double level;
@@ -215,60 +269,116 @@ void AddNote(StereoBuffer& buf, double startSec, double lenSec, double hz, doubl
             double f = hz * detune;
             if (voice.glideFromHz > 0.0 && t < voice.glideSeconds) {
                 double k = t / voice.glideSeconds;
-                f = detune * std::exp(std::log(voice.glideFromHz) * (1.0 - k) + std::log(hz) * k);
+                f = detune * std::exp(glideFromLog * (1.0 - k) + glideToLog * k);
             }
             if (voice.vibratoCents > 0.0 && t > voice.vibratoDelay) {
                 double depth = std::min(1.0, (t - voice.vibratoDelay) / 0.4);
                 double vib = Lookup(sine, voice.vibratoHz * t);
-                f *= std::pow(2.0, depth * vib * voice.vibratoCents / 1200.0);
+                f *= ExpSmall(depth * vib * vibratoLog);
             }
             double s;
             if (voice.fmRatio > 0.0) {
-                double index = voice.fmIndex * std::exp(-voice.fmIndexDecay * t);
                 double mod = Lookup(sine, modPhase) * index / (2.0 * kPi);
                 s = Lookup(table, phase + mod);
                 modPhase += f * voice.fmRatio / kSampleRate;
+                index *= indexStep;
             } else {
                 s = Lookup(table, phase);
             }
             if (voice.noise > 0.0) {
                 noiseState += (rng.Bipolar() - noiseState) * 0.15;
-                s += noiseState * voice.noise * (0.12 + std::exp(-t / 0.05));
+                s += noiseState * voice.noise * (0.12 + breath);
+                breath *= breathStep;
             }
             phase += f / kSampleRate;
             float v = static_cast<float>(s * level * copyGain);
-            buf.Add(start + i, v * gl, v * gr);
+            cursor.Add(v * gl, v * gr);
         }
     }
 }
 
 void AddPluck(StereoBuffer& buf, double startSec, double hz, double gain, double pan,
               double decaySec, double brightness) {
-    const Table& sine = TableFor(Wave::Sine);
     float gl, gr;
     PanGains(pan, gl, gr);
     int harmonics = std::clamp(static_cast<int>(15000.0 / hz), 1, 14);
     int64_t frames = ToFrame(decaySec * 4.0);
     int64_t start = ToFrame(startSec);
-    std::vector<double> amp(harmonics), step(harmonics), phase(harmonics, 0.0);
+    // Each harmonic is a phasor turned by its step every frame; it fades by its own factor.
+    std::vector<double> amp(harmonics), fade(harmonics), re(harmonics, 1.0), im(harmonics, 0.0);
+    std::vector<double> turnRe(harmonics), turnIm(harmonics);
     double norm = 0.0;
     for (int k = 0; k < harmonics; ++k) {
         amp[k] = std::pow(brightness, k) / (k + 1);
         norm += amp[k];
         double tauK = decaySec / (1.0 + 0.6 * k);
-        step[k] = std::exp(-1.0 / (tauK * kSampleRate));
+        fade[k] = std::exp(-1.0 / (tauK * kSampleRate));
+        double w = 2.0 * kPi * hz * (k + 1) / kSampleRate;
+        turnRe[k] = std::cos(w);
+        turnIm[k] = std::sin(w);
     }
-    for (int64_t i = 0; i < frames; ++i) {
-        double t = static_cast<double>(i) / kSampleRate;
-        double attack = std::min(1.0, t / 0.003);
+    // Higher harmonics fade faster; once the highest left is below -140 dB it is dropped.
+    const double silent = norm * 1e-7;
+    int live = harmonics;
+    const int64_t attackFrames = ToFrame(0.003);
+    FrameCursor cursor(buf, start);
+    for (int64_t i = 0; i < frames && live > 0; ++i) {
         double s = 0.0;
-        for (int k = 0; k < harmonics; ++k) {
-            s += amp[k] * Lookup(sine, phase[k]);
-            phase[k] += hz * (k + 1) / kSampleRate;
-            amp[k] *= step[k];
+        for (int k = 0; k < live; ++k) {
+            s += amp[k] * im[k];
+            const double r = re[k] * turnRe[k] - im[k] * turnIm[k];
+            im[k] = re[k] * turnIm[k] + im[k] * turnRe[k];
+            re[k] = r;
+            amp[k] *= fade[k];
         }
+        while (live > 0 && amp[live - 1] < silent) {
+            --live;
+        }
+        double attack = i < attackFrames ? static_cast<double>(i) / attackFrames : 1.0;
         float v = static_cast<float>(s / norm * attack * gain);
-        buf.Add(start + i, v * gl, v * gr);
+        cursor.Add(v * gl, v * gr);
+    }
+}
+
+void AddHit(StereoBuffer& buf, double startSec, const Hit& hit, double gain, double pan,
+            uint64_t seed) {
+    float gl, gr;
+    PanGains(pan, gl, gr);
+    const double longest = std::max(hit.noiseDecay, hit.toneDecay);
+    const int64_t frames = ToFrame(hit.attack + longest * 7.0);  // to about -60 dB
+    const int64_t start = ToFrame(startSec);
+    Rng rng(seed * 0x9e3779b97f4a7c15ull + static_cast<uint64_t>(start));
+    // Two one-pole high-passes and two one-pole low-passes make the noise band.
+    const double lowCorner = 1.0 - std::exp(-2.0 * kPi * hit.noiseLowHz / kSampleRate);
+    const double highCorner = 1.0 - std::exp(-2.0 * kPi * hit.noiseHighHz / kSampleRate);
+    double h1 = 0.0, h2 = 0.0, l1 = 0.0, l2 = 0.0;
+    const double noiseStep = std::exp(-1.0 / (hit.noiseDecay * kSampleRate));
+    const double toneStep = std::exp(-1.0 / (hit.toneDecay * kSampleRate));
+    const double dropStep = std::exp(-1.0 / (std::max(hit.toneDrop, 1e-4) * kSampleRate));
+    double noiseLevel = hit.noiseGain, toneLevel = hit.toneGain, drop = 1.0, phase = 0.0;
+    const int64_t attackFrames = std::max<int64_t>(1, ToFrame(hit.attack));
+    FrameCursor cursor(buf, start);
+    for (int64_t i = 0; i < frames; ++i) {
+        double x = rng.Bipolar();
+        x -= LowPassStep(h1, x, lowCorner);
+        x -= LowPassStep(h2, x, lowCorner);
+        x = LowPassStep(l1, x, highCorner);
+        x = LowPassStep(l2, x, highCorner);
+        double s = x * noiseLevel;
+        if (hit.toneGain > 0.0) {
+            const double f = hit.toneFromHz > 0.0
+                                 ? hit.toneHz + (hit.toneFromHz - hit.toneHz) * drop
+                                 : hit.toneHz;
+            s += std::sin(2.0 * kPi * phase) * toneLevel;
+            phase += f / kSampleRate;
+            phase -= std::floor(phase);
+            toneLevel *= toneStep;
+            drop *= dropStep;
+        }
+        noiseLevel *= noiseStep;
+        const double attack = i < attackFrames ? static_cast<double>(i) / attackFrames : 1.0;
+        const float v = static_cast<float>(s * attack * gain);
+        cursor.Add(v * gl, v * gr);
     }
 }
 
@@ -299,10 +409,10 @@ void PingPongDelay(StereoBuffer& buf, double delaySec, double feedback, double w
     size_t n = buf.Frames();
     size_t d = static_cast<size_t>(std::max<int64_t>(1, ToFrame(delaySec)));
     std::vector<float> lineL(d, 0.0f), lineR(d, 0.0f);
-    std::vector<float> outL(n), outR(n);
     size_t idx = 0;
     float fb = static_cast<float>(feedback);
-    for (int lap = 0; lap < Laps(buf); ++lap) {
+    const int laps = Laps(buf);
+    for (int lap = 0; lap < laps; ++lap) {
         for (size_t i = 0; i < n; ++i) {
             float dl = lineL[idx];
             float dr = lineR[idx];
@@ -310,13 +420,11 @@ void PingPongDelay(StereoBuffer& buf, double delaySec, double feedback, double w
             lineL[idx] = in + dr * fb;
             lineR[idx] = dl * fb;
             idx = (idx + 1) % d;
-            outL[i] = dl;
-            outR[i] = dr;
+            if (lap == laps - 1) {  // in place: later frames are still read dry
+                buf.left[i] += static_cast<float>(dl * wet);
+                buf.right[i] += static_cast<float>(dr * wet);
+            }
         }
-    }
-    for (size_t i = 0; i < n; ++i) {
-        buf.left[i] += static_cast<float>(outL[i] * wet);
-        buf.right[i] += static_cast<float>(outR[i] * wet);
     }
 }
 
@@ -338,8 +446,8 @@ void Reverb(StereoBuffer& buf, double roomSize, double damping, double wet) {
     float feedback = static_cast<float>(roomSize * 0.28 + 0.7);
     float damp = static_cast<float>(damping * 0.4);
     size_t n = buf.Frames();
-    std::vector<float> outL(n), outR(n);
-    for (int lap = 0; lap < Laps(buf); ++lap) {
+    const int laps = Laps(buf);
+    for (int lap = 0; lap < laps; ++lap) {
         for (size_t i = 0; i < n; ++i) {
             float in = (buf.left[i] + buf.right[i]) * 0.015f;
             float l = 0.0f, r = 0.0f;
@@ -351,13 +459,11 @@ void Reverb(StereoBuffer& buf, double roomSize, double damping, double wet) {
                 l = apL[a].Process(l);
                 r = apR[a].Process(r);
             }
-            outL[i] = l;
-            outR[i] = r;
+            if (lap == laps - 1) {  // in place: later frames are still read dry
+                buf.left[i] += static_cast<float>(l * wet);
+                buf.right[i] += static_cast<float>(r * wet);
+            }
         }
-    }
-    for (size_t i = 0; i < n; ++i) {
-        buf.left[i] += static_cast<float>(outL[i] * wet);
-        buf.right[i] += static_cast<float>(outR[i] * wet);
     }
 }
 
@@ -365,17 +471,36 @@ void LowPass(StereoBuffer& buf, double cutoffHz) {
     float a = static_cast<float>(1.0 - std::exp(-2.0 * kPi * cutoffHz / kSampleRate));
     float sl = 0.0f, sr = 0.0f;
     size_t n = buf.Frames();
-    std::vector<float> outL(n), outR(n);
-    for (int lap = 0; lap < Laps(buf); ++lap) {
+    const int laps = Laps(buf);
+    for (int lap = 0; lap < laps; ++lap) {
         for (size_t i = 0; i < n; ++i) {
             sl += (buf.left[i] - sl) * a;
             sr += (buf.right[i] - sr) * a;
-            outL[i] = sl;
-            outR[i] = sr;
+            if (lap == laps - 1) {
+                buf.left[i] = sl;
+                buf.right[i] = sr;
+            }
         }
     }
-    buf.left.swap(outL);
-    buf.right.swap(outR);
+}
+
+void HighShelf(StereoBuffer& buf, double cornerHz, double gainDb) {
+    const double a = 1.0 - std::exp(-2.0 * kPi * cornerHz / kSampleRate);
+    const double lift = std::pow(10.0, gainDb / 20.0) - 1.0;
+    double sl = 0.0, sr = 0.0;
+    size_t n = buf.Frames();
+    const int laps = Laps(buf);
+    for (int lap = 0; lap < laps; ++lap) {
+        for (size_t i = 0; i < n; ++i) {
+            const double l = buf.left[i], r = buf.right[i];
+            const double shelfL = l + lift * (l - LowPassStep(sl, l, a));
+            const double shelfR = r + lift * (r - LowPassStep(sr, r, a));
+            if (lap == laps - 1) {
+                buf.left[i] = static_cast<float>(shelfL);
+                buf.right[i] = static_cast<float>(shelfR);
+            }
+        }
+    }
 }
 
 void Normalize(StereoBuffer& buf, double peak) {

@@ -76,6 +76,25 @@ void AddNote(StereoBuffer& buf, double startSec, double lenSec, double hz, doubl
 void AddPluck(StereoBuffer& buf, double startSec, double hz, double gain, double pan,
               double decaySec, double brightness);
 
+// A drum or cymbal stroke: a band of noise and a sine whose pitch falls, each fading on its
+// own. Times in seconds, to fall by 1/e.
+struct Hit {
+    double attack = 0.001;
+    double noiseGain = 0.0;
+    double noiseLowHz = 2000.0;    // the band's two high-pass poles
+    double noiseHighHz = 12000.0;  // and its two low-pass poles
+    double noiseDecay = 0.05;
+    double toneGain = 0.0;
+    double toneHz = 0.0;
+    double toneFromHz = 0.0;  // pitch at the stroke, falling to toneHz; 0 = steady
+    double toneDrop = 0.03;
+    double toneDecay = 0.15;
+};
+
+// Renders one stroke; its noise comes from a generator seeded by seed and the start frame.
+void AddHit(StereoBuffer& buf, double startSec, const Hit& hit, double gain, double pan,
+            uint64_t seed);
+
 // Rounds a frequency so that a whole number of cycles fills the buffer: a tone or a
 // modulation that spans the whole loop then meets itself at the seam.
 double LoopFrequency(const StereoBuffer& buf, double hz);
@@ -88,6 +107,9 @@ void AddDrone(StereoBuffer& buf, double hz, double gain, double pan, Wave wave, 
 void PingPongDelay(StereoBuffer& buf, double delaySec, double feedback, double wet);
 void Reverb(StereoBuffer& buf, double roomSize, double damping, double wet);
 void LowPass(StereoBuffer& buf, double cutoffHz);
+// Lifts (or with a negative gain lowers) everything above about cornerHz by gainDb: the
+// signal plus its one-pole high-passed part scaled.
+void HighShelf(StereoBuffer& buf, double cornerHz, double gainDb);
 void Normalize(StereoBuffer& buf, double peak);
 // Starts a looping buffer at the quietest frame within the first searchSec, so the very
 // first play does not begin with a jump from silence.

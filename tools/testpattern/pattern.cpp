@@ -1,4 +1,4 @@
-// The test pattern: colour bars, a textured quad, the blend modes, lines and a lit quad.
+// The test pattern: colour bars, a textured quad, the blend modes, lines, a lit quad and text.
 #include "tools/testpattern/pattern.h"
 
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include "gfx/runtime/gf_image.h"
 #include "gfx/runtime/platform/gfx_light.h"
 #include "gfx/runtime/platform/gfx_system.h"
+#include "tools/testpattern/pattern_text.h"
 
 namespace {
 
@@ -148,16 +149,19 @@ void DrawTestPattern(GfxSystem* gfx) {
     }
     const float w = static_cast<float>(gfx->GetWindowWidth());
     const float h = static_cast<float>(gfx->GetWindowHeight());
-    // Middle row, four columns: the checker, the blend modes, the line fan, the lit checker.
+    // Rows: bars, then four columns (the checker, the blend modes, the line fan, the lit
+    // checker), then text, then the grey ramp.
     const float column = w / 4.0f;
-    const float size = std::fmin(column, h * 0.6f) * 0.8f;
-    const float top = h * 0.3f + (h * 0.6f - size) * 0.5f;
+    const float rowTop = h * 0.18f;
+    const float rowHeight = h * 0.38f;
+    const float size = std::fmin(column, rowHeight) * 0.85f;
+    const float top = rowTop + (rowHeight - size) * 0.5f;
     auto left = [&](int i) { return column * static_cast<float>(i) + (column - size) * 0.5f; };
 
     gfx->SetShader(0);
     gfx->SetBlendMode(0);
-    ColourBars(gfx, 0.0f, 0.0f, w, h * 0.3f);
-    GreyRamp(gfx, 0.0f, h * 0.9f, w, h * 0.1f);
+    ColourBars(gfx, 0.0f, 0.0f, w, rowTop);
+    GreyRamp(gfx, 0.0f, h * 0.92f, w, h * 0.08f);
     if (gChecker != nullptr) {
         gfx->SetColor(GfColorRGBA(255, 255, 255, 255));
         gfx->DrawImage(gChecker, left(0), top, size, size);
@@ -185,12 +189,15 @@ void DrawTestPattern(GfxSystem* gfx) {
         gfx->SetAmbientColor(GfColorRGBA(255, 255, 255, 255));
     }
 
+    DrawTestPatternText(gfx, 0.0f, rowTop + rowHeight, w, h * 0.92f - (rowTop + rowHeight));
+
     gfx->SetColor(GfColorRGBA(255, 128, 0, 255));
     gfx->DrawRect(0.5f, 0.5f, w - 1.0f, h - 1.0f);
     gfx->SetColor(GfColorRGBA(255, 255, 255, 255));
 }
 
 void ReleaseTestPattern() {
+    ReleaseTestPatternText();
     delete gChecker;
     gChecker = nullptr;
     gTried = false;

@@ -70,6 +70,12 @@ public:
     GfTransform2D GetTransform() const { return transform_; }
     void SetFont(GfFont* font);
     GfFont* GetFont() const { return font_; }
+    // A font about to go stops being the current one (SetFont ignores null).
+    void ForgetFont(const GfFont* font) {
+        if (font_ == font) {
+            font_ = nullptr;
+        }
+    }
     void SetBlendMode(int32_t mode);
     int32_t GetBlendMode() const { return blendMode_; }
     // Ignored while a primitive is open and outside 0..kShaderCount-1.

@@ -14,6 +14,7 @@
 //   gfx_system_time.cpp     GetTicks, Sleep
 //   gfx_audio_init.cpp      opening and closing the mixer (start-up and shutdown call it)
 //   gfx_system_sound.cpp    sounds, play handles, the finished-sound handler, music and volumes
+//   ../font/gf_font.cpp     CreateFont
 // Every call is made on the main thread.
 
 #include <cstdint>
@@ -29,6 +30,7 @@ class GfDraw;
 class GfEventListener;
 class GfFile;
 class GfFont;
+class GfFontImpl;
 class GfImageImpl;
 class GfPostTransformListener;
 class GfxRenderer;
@@ -204,6 +206,10 @@ public:
 
     // Null when the image cannot be loaded. The path is already resolved by GfAssets.
     GfImageImpl* CreateImage(const char* path);
+    // A new font read from "<folder>/<name>.fnt" (the folder may be empty; the name is already
+    // resolved by GfAssets), owned by the caller; empty but usable when it does not load. Its
+    // page images are its own, not the asset caches'. Defined with the fonts.
+    static GfFontImpl* CreateFont(const char* name, const char* folder);
     // Both apply to textures created afterwards.
     void SetSmoothing(bool on);
     bool GetSmoothing() const;

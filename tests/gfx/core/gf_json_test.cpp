@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -616,8 +617,20 @@ struct DepthCase {
 
 TEST(GfJsonParser, LimitsNestingDepth) {
     const DepthCase cases[] = {
-        {4, 4, true},     {4, 5, false},     {0, 1, true},     {0, 2, false},     {1, 1, true},
-        {127, 127, true}, {127, 128, false}, {200, 200, true}, {200, 201, false}, {-1, 5000, true},
+        {4, 4, true},
+        {4, 5, false},
+        {0, 1, true},
+        {0, 2, false},
+        {1, 1, true},
+        {127, 127, true},
+        {127, 128, false},
+        {200, 200, true},
+        {200, 201, false},
+        {-1, 5000, true},
+        // The stack grows past its inline room while the limit is far away: depth + 1 must not
+        // overflow.
+        {INT32_MAX, 5000, true},
+        {INT32_MAX - 1, 5000, true},
     };
     for (const DepthCase& c : cases) {
         for (const char* brackets : {"[]", "{}"}) {

@@ -247,6 +247,19 @@ TEST(GfLocaleStrings, IgnoresKeysLongerThan255Bytes) {
     EXPECT_EQ(Text(nested, "NEXT"), u"n");
 }
 
+TEST(GfLocaleStrings, IgnoresKeysHoldingAZeroByte) {
+    // Cut at its zero byte, the key would replace the text of the key before it.
+    GfLocaleStrings table;
+    ASSERT_TRUE(Load(table, R"({"BTN_OK": "OK", "BTN_OK\u0000evil": "evil", "\u0000": "x"})"));
+    EXPECT_EQ(Text(table, "BTN_OK"), u"OK");
+    EXPECT_EQ(table.Get(""), nullptr);
+
+    GfLocaleStrings nested;
+    ASSERT_TRUE(Load(nested, R"({"OUTER": {"A\u0000B": "v"}, "NEXT": "n"})"));
+    EXPECT_EQ(nested.Get("OUTER"), nullptr);
+    EXPECT_EQ(Text(nested, "NEXT"), u"n");
+}
+
 TEST(GfLocaleStrings, ParsesNoFurtherThanTheGivenSize) {
     const std::string json = "{\"A\": \"a\"}, \"B\": \"b\"";
     GfLocaleStrings table;

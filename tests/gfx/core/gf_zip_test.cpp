@@ -599,4 +599,23 @@ TEST_F(GfZipArchiveTest, OpenAgainReplacesTheDirectory) {
     EXPECT_EQ(zip.GetEntryCount(), 0);
 }
 
+// The largest member count a plain archive can state; opening grows the directory
+// geometrically, so this takes a fraction of a second, not the seconds a fixed step took.
+TEST_F(GfZipArchiveTest, OpensTheLargestPlainMemberCountAndReadsTheLastMember) {
+    constexpr int kMembers = 65535;
+    std::vector<Member> members;
+    members.reserve(kMembers);
+    for (int i = 0; i < kMembers - 1; ++i) {
+        members.push_back(Stored("m/" + std::to_string(i), ""));
+    }
+    members.push_back(Deflated("m/last.txt", "the last member"));
+    GfZipArchive zip;
+    ASSERT_TRUE(OpenBytes(zip, BuildZip(members)));
+    ASSERT_EQ(zip.GetEntryCount(), kMembers);
+    const int32_t last = zip.FindEntry("m/last.txt");
+    EXPECT_EQ(last, kMembers - 1);
+    EXPECT_EQ(ReadEntry(zip, last), "the last member");
+    EXPECT_EQ(zip.FindEntry("m/65533"), kMembers - 2);
+}
+
 }  // namespace

@@ -15,17 +15,17 @@
 
 class GfLoopWindowTest : public ::testing::Test {
 protected:
-    // Makes /tmp/<name>_XXXXXX with a 160x120 window set-up for appName and enters it; the
-    // frame clock reads timeSource from here on.
+    // Makes /tmp/<name>_XXXXXX with a window set-up for appName (160x120 unless given) and
+    // enters it; the frame clock reads timeSource (null: the real ticks) from here on.
     void EnterWindowFolder(const std::string& name, const std::string& appName,
-                           uint64_t (*timeSource)()) {
+                           uint64_t (*timeSource)(), int width = 160, int height = 120) {
         std::string pattern = "/tmp/" + name + "_XXXXXX";
         ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
         dir_ = pattern;
         ASSERT_EQ(mkdir((dir_ + "/data").c_str(), 0755), 0);
         std::ofstream(dir_ + "/data/gfx.settings")
-            << "appName = " << appName
-            << "\rwindowMode = default\rwindowWidth = 160\rwindowHeight = 120\r";
+            << "appName = " << appName << "\rwindowMode = default\rwindowWidth = " << width
+            << "\rwindowHeight = " << height << "\r";
         ASSERT_NE(getcwd(oldCwd_, sizeof(oldCwd_)), nullptr);
         ASSERT_EQ(chdir(dir_.c_str()), 0);
         setenv("XDG_DATA_HOME", dir_.c_str(), 1);

@@ -1,15 +1,20 @@
-// Tests of soundgen: repeatable output, WAV headers and lengths of the effects, and music
-// that decodes to 44.1 kHz stereo of one to two minutes and loops without a jump.
+// Tests of soundgen: repeatable output and its report, WAV headers, lengths and timbre of
+// the effects, and music that decodes to 44.1 kHz stereo of two to three minutes, keeps a
+// balanced spectrum and level, and loops without a jump.
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/tools/data/tool_test_support.h"
 #include "tests/tools/zippack/zip_layout.h"
+#include "tools/soundgen/spectrum.h"
 
 namespace {
 
@@ -101,31 +106,6 @@ double Rms(const std::vector<float>& v, size_t from, size_t count) {
     return std::sqrt(s / count);
 }
 
-// Sign changes per second over a stretch, a fair measure of the pitch of a bell-like tone.
-double CrossingsPerSecond(const std::vector<float>& v, long rate, double from, double to) {
-    size_t a = static_cast<size_t>(from * rate), b = std::min(v.size(), size_t(to * rate));
-    int crossings = 0;
-    for (size_t i = a + 1; i < b; ++i) {
-        crossings += (v[i - 1] < 0.0f) != (v[i] < 0.0f);
-    }
-    return crossings / (static_cast<double>(b - a) / rate);
-}
-
-TEST(SoundgenOutput, IsTheSameOnEveryRun) {
-    ScratchDir tmp;
-    ASSERT_EQ(RunTool({SOUNDGEN_EXE, "--out", tmp.Path().string()}), 0);
-    for (const char* name : kEffects) {
-        std::string again = ReadFile(tmp / name);
-        EXPECT_FALSE(again.empty()) << name;
-        EXPECT_EQ(again, ReadFile(Out(name))) << name;
-    }
-    for (const char* name : kTracks) {
-        std::string again = ReadFile(tmp / (std::string("ogg/") + name));
-        EXPECT_FALSE(again.empty()) << name;
-        EXPECT_EQ(again, ReadFile(Out(std::string("ogg/") + name))) << name;
-    }
-}
-
 TEST(SoundgenEffects, AreShortStereoPcmThatStartsAndEndsInSilence) {
     struct Case {
         const char* name;
@@ -156,17 +136,37 @@ TEST(SoundgenEffects, AreShortStereoPcmThatStartsAndEndsInSilence) {
     }
 }
 
-TEST(SoundgenEffects, ConnectChimesRiseAndEffectsDiffer) {
-    std::vector<double> pitch;
-    std::vector<std::string> bytes;
-    for (const char* name : {"1connect1.wav", "1connect2.wav", "1connect3.wav"}) {
+soundgen::StereoBuffer ToBuffer(const Pcm& pcm, bool loops) {
+    soundgen::StereoBuffer buf(pcm.left.size(), loops);
+    buf.left = pcm.left;
+    buf.right = pcm.right;
+    return buf;
+}
+
+// Played twenty or thirty times a level, the chimes must ring at their notes and keep
+// their upper partials gentle.
+TEST(SoundgenEffects, ConnectChimesRingSoftlyAtC6E6G6) {
+    const struct {
+        const char* name;
+        double hz;
+    } chimes[] = {
+        {"1connect1.wav", 1046.50}, {"1connect2.wav", 1318.51}, {"1connect3.wav", 1567.98}};
+    for (const auto& chime : chimes) {
+        SCOPED_TRACE(chime.name);
         Pcm pcm;
         std::string why;
-        ASSERT_TRUE(ReadWav(Out(name), pcm, why)) << why;
-        pitch.push_back(CrossingsPerSecond(pcm.left, pcm.rate, 0.15, 0.4));
+        ASSERT_TRUE(ReadWav(Out(chime.name), pcm, why)) << why;
+        const soundgen::StereoBuffer buf = ToBuffer(pcm, false);
+        const std::vector<double> power = soundgen::PowerSpectrum(buf);
+        const size_t strongest = std::max_element(power.begin(), power.end()) - power.begin();
+        const double binHz = static_cast<double>(pcm.rate) / soundgen::kSpectrumWindow;
+        EXPECT_NEAR(strongest * binHz, chime.hz, binHz);
+        EXPECT_LT(soundgen::MeasureBalance(buf).above4k, 0.03);
     }
-    EXPECT_LT(pitch[0] * 1.1, pitch[1]);
-    EXPECT_LT(pitch[1] * 1.1, pitch[2]);
+}
+
+TEST(SoundgenEffects, EveryEffectIsItsOwn) {
+    std::vector<std::string> bytes;
     for (const char* name : kEffects) {
         bytes.push_back(ReadFile(Out(name)));
     }
@@ -177,7 +177,7 @@ TEST(SoundgenEffects, ConnectChimesRiseAndEffectsDiffer) {
     }
 }
 
-TEST(SoundgenMusic, TracksDecodeToOneOrTwoMinutesOfStereoWithoutGapsOrClipping) {
+TEST(SoundgenMusic, TracksDecodeToTwoOrThreeMinutesOfStereoWithoutGapsOrClipping) {
     for (const char* name : kTracks) {
         SCOPED_TRACE(name);
         fs::path path = Out(std::string("ogg/") + name);
@@ -189,14 +189,91 @@ TEST(SoundgenMusic, TracksDecodeToOneOrTwoMinutesOfStereoWithoutGapsOrClipping) 
         EXPECT_EQ(pcm.rate, 44100);
         EXPECT_EQ(static_cast<long>(pcm.left.size()), declared);
         double seconds = static_cast<double>(pcm.left.size()) / pcm.rate;
-        EXPECT_GE(seconds, 60.0);
-        EXPECT_LE(seconds, 120.0);
+        EXPECT_GE(seconds, 120.0);
+        EXPECT_LE(seconds, 180.0);
         EXPECT_LT(std::max(Peak(pcm.left), Peak(pcm.right)), 0.99f);
         // Music all the way through: no ten-second stretch falls near silence.
         size_t window = 10 * pcm.rate;
         for (size_t from = 0; from + window <= pcm.left.size(); from += window) {
             EXPECT_GT(Rms(pcm.left, from, window), 0.02) << "at " << from / pcm.rate << " s";
         }
+    }
+}
+
+// Melody and percussion carry energy above 1 and 4 kHz, the bass does not swamp what small
+// speakers can give, nothing hisses, and one track follows another at about the same level.
+TEST(SoundgenMusic, TracksHaveABalancedSpectrumAndLevel) {
+    std::vector<double> levels;
+    for (const char* name : kTracks) {
+        SCOPED_TRACE(name);
+        Pcm pcm;
+        long declared = 0;
+        ASSERT_TRUE(DecodeOgg(Out(std::string("ogg/") + name), pcm, declared));
+        const soundgen::SoundBalance b = soundgen::MeasureBalance(ToBuffer(pcm, true));
+        EXPECT_GT(b.above1k, 0.15);
+        EXPECT_GT(b.above4k, 0.01);
+        EXPECT_LT(b.above4k, 0.08);
+        EXPECT_LT(b.below250, 0.4);
+        levels.push_back(b.rmsDb);
+    }
+    ASSERT_FALSE(levels.empty());
+    const auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end());
+    EXPECT_LT(*loudest - *quietest, 3.0) << "RMS levels spread too wide";
+    EXPECT_GT(*quietest, -22.0);
+}
+
+// A second run writes the same bytes, and its report names every file with the balance
+// the file itself has. One test, so the tool runs once.
+TEST(SoundgenOutput, ASecondRunWritesTheSameFilesAndReportsTheirBalance) {
+    ScratchDir tmp;
+    ASSERT_EQ(RunTool({SOUNDGEN_EXE, "--out", tmp.Path().string()}, tmp / "report.txt"), 0);
+    for (const char* name : kEffects) {
+        std::string again = ReadFile(tmp / name);
+        EXPECT_FALSE(again.empty()) << name;
+        EXPECT_EQ(again, ReadFile(Out(name))) << name;
+    }
+    for (const char* name : kTracks) {
+        std::string again = ReadFile(tmp / (std::string("ogg/") + name));
+        EXPECT_FALSE(again.empty()) << name;
+        EXPECT_EQ(again, ReadFile(Out(std::string("ogg/") + name))) << name;
+    }
+
+    const std::string report = ReadFile(tmp / "report.txt");
+    std::map<std::string, std::vector<double>> reported;  // below 250, above 1 k, above 4 k
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line)) {
+        char name[64];
+        double low = 0.0, mid = 0.0, high = 0.0;
+        if (std::sscanf(line.c_str(),
+                        "soundgen: %63[^:]: %*[^,], peak %*[^,], RMS %*[^,], energy below 250 "
+                        "Hz %lf%%, above 1 kHz %lf%%, above 4 kHz %lf%%",
+                        name, &low, &mid, &high) == 4) {
+            reported[name] = {low / 100.0, mid / 100.0, high / 100.0};
+        }
+    }
+    std::vector<std::pair<std::string, soundgen::SoundBalance>> files;
+    for (const char* name : kEffects) {
+        Pcm pcm;
+        std::string why;
+        ASSERT_TRUE(ReadWav(Out(name), pcm, why)) << name << ": " << why;
+        files.push_back({name, soundgen::MeasureBalance(ToBuffer(pcm, false))});
+    }
+    for (const char* name : kTracks) {
+        Pcm pcm;
+        long declared = 0;
+        ASSERT_TRUE(DecodeOgg(Out(std::string("ogg/") + name), pcm, declared)) << name;
+        files.push_back(
+            {std::string("ogg/") + name, soundgen::MeasureBalance(ToBuffer(pcm, true))});
+    }
+    for (const auto& [name, b] : files) {
+        SCOPED_TRACE(name);
+        const auto found = reported.find(name);
+        ASSERT_NE(found, reported.end()) << "not in the report:\n" << report;
+        // The report measures what was rendered; the files hold 16-bit or Vorbis copies.
+        EXPECT_NEAR(found->second[0], b.below250, 0.015);
+        EXPECT_NEAR(found->second[1], b.above1k, 0.015);
+        EXPECT_NEAR(found->second[2], b.above4k, 0.015);
     }
 }
 

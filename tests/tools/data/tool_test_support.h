@@ -63,13 +63,15 @@ inline std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-// Runs a command line through the shell, its output discarded; gives the exit status.
-inline int RunTool(const std::vector<std::string>& args) {
+// Runs a command line through the shell; gives the exit status. Its standard output goes
+// to outputFile when one is named, else it is discarded, as is its standard error.
+inline int RunTool(const std::vector<std::string>& args, const fs::path& outputFile = {}) {
     std::string line;
     for (const std::string& a : args) {
         line += Quote(a) + " ";
     }
-    line += ">/dev/null 2>&1";
+    line += ">" + (outputFile.empty() ? std::string("/dev/null") : Quote(outputFile.string()));
+    line += " 2>/dev/null";
     int rc = std::system(line.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }

@@ -527,7 +527,7 @@ TEST(FontgenDescriptor, HoldsTheFieldsTheGameReads) {
         EXPECT_GT(fnt.base, 0);
         EXPECT_LT(fnt.base, fnt.lineHeight);
         EXPECT_TRUE(IsPowerOfTwo(fnt.scaleW) && fnt.scaleW <= 1024) << fnt.scaleW;
-        EXPECT_EQ(fnt.scaleW, fnt.scaleH);
+        EXPECT_TRUE(IsPowerOfTwo(fnt.scaleH) && fnt.scaleH <= 1024) << fnt.scaleH;
         EXPECT_EQ(fnt.packed, 0);
         EXPECT_EQ(fnt.channels[0], 0);  // alpha holds the glyph
         EXPECT_EQ(fnt.channels[1], 4);  // colour channels are one: white

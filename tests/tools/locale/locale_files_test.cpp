@@ -509,6 +509,23 @@ TEST(LocaleFiles, PlaceholdersMatchEnglishInEveryLanguage) {
     }
 }
 
+// Two keys of one language with the same text mean that one of them names the wrong thing,
+// such as a score that reads as the name of the "Dots" skin.
+TEST(LocaleFiles, NoTwoKeysOfALanguageReadTheSame) {
+    for (const std::string& code : kLanguageCodes) {
+        Table table;
+        if (!LoadTable(code + "/default.json", &table)) {
+            continue;
+        }
+        std::map<std::string, std::string> keyOfText;
+        for (const auto& [key, text] : table.strings) {
+            const auto [it, added] = keyOfText.emplace(text, key);
+            EXPECT_TRUE(added) << table.name << ": " << it->second << " and " << key
+                               << " both read \"" << text << "\"";
+        }
+    }
+}
+
 TEST(LocaleFiles, LanguageNamesCoverExactlyTheEighteenCodes) {
     Table names;
     ASSERT_TRUE(LoadTable("languages.json", &names));
