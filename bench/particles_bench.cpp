@@ -2,6 +2,8 @@
 // game's effects use (movement, gravity and a random force, then size, colour and alpha
 // curves), stepped at 30 frames per second and drawn onto a canvas that only keeps count; and
 // the update step alone against a plain vector-of-structs loop that does the same maths.
+// Run it as particles_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// for medians; on a busy machine read the CPU-time ratio.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
