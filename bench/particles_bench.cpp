@@ -6,13 +6,11 @@
 // for medians; on a busy machine read the CPU-time ratio.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/bench_alloc_count.h"
 #include "bench/bench_support.h"
 #include "gfx/core/gf_math.h"
 #include "gfx/core/gf_random.h"
@@ -23,48 +21,6 @@
 #include "gfx/runtime/particles/gf_particle_emitter.h"
 #include "gfx/runtime/particles/gf_particle_renderer.h"
 #include "gfx/runtime/particles/gf_particle_system.h"
-
-// Heap allocations of the whole process, so a warm frame can show it makes none. GCC inlines
-// the replacements and then takes the free() after them for a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<int64_t> gHeapAllocations{0};
-void* CountedAlloc(size_t size) {
-    gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-
-void* operator new(size_t size) {
-    void* p = CountedAlloc(size);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return CountedAlloc(size);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    return CountedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -314,9 +270,9 @@ void Measure(benchmark::State& state, Body body) {
     int64_t allocations = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        const int64_t before = gHeapAllocations.load(std::memory_order_relaxed);
+        const int64_t before = gAllocations.load(std::memory_order_relaxed);
         body();
-        allocations += gHeapAllocations.load(std::memory_order_relaxed) - before;
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] =
