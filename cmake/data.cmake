@@ -8,7 +8,10 @@
 #   locale.data  locale/languages.json, locale/<code>/default.json
 #                ("locale:default.json" becomes locale/en/default.json for English)
 #   screen.data  screen/high/fonts_universal_bin/small.fnt, normal.fnt, large.fnt and the
-#                page images beside them ("screen:fonts_universal_bin/small" + ".fnt")
+#                page images beside them ("screen:fonts_universal_bin/small" + ".fnt");
+#                screen/high/gui/... and screen/high/anims/..., the pictures and clips of
+#                the screens and of the eight skins ("skin:cell.png" is
+#                screen/high/gui/skin_<name>/cell.png), drawn by artgen
 # Plain files, because sounds and music never come from archives, the window captions are
 # read before any archive is mounted, and the settings are opened directly:
 #   music/*.wav, music/ogg/*.ogg, gfx_<code>.json, gfx.settings
@@ -114,6 +117,18 @@ if(TARGET zippack)
             COMMENT "Rendering the fonts"
             VERBATIM)
         list(APPEND gf_screen_stamps ${GF_DATA_WORK}/fonts.stamp)
+    endif()
+    if(TARGET artgen)
+        # The drawings depend on nothing but the tool's own code.
+        set(gf_art_dir ${GF_SCREEN_TREE}/screen/high)
+        add_custom_command(OUTPUT ${GF_DATA_WORK}/art.stamp
+            COMMAND ${CMAKE_COMMAND} -E rm -rf ${gf_art_dir}/gui ${gf_art_dir}/anims
+            COMMAND artgen --out ${gf_art_dir}
+            COMMAND ${CMAKE_COMMAND} -E touch ${GF_DATA_WORK}/art.stamp
+            DEPENDS artgen
+            COMMENT "Drawing the pictures and clips"
+            VERBATIM)
+        list(APPEND gf_screen_stamps ${GF_DATA_WORK}/art.stamp)
     endif()
     if(gf_screen_stamps)
         gf_data_pack(screen.data SOURCE ${GF_SCREEN_TREE} DEPENDS ${gf_screen_stamps})
