@@ -9,6 +9,7 @@
 
 #include "tools/levelgen/levelkit/level_check.h"
 #include "tools/levelgen/levelkit/level_prover.h"
+#include "tools/levelgen/local_swap.h"
 
 namespace levelgen {
 namespace {
@@ -727,13 +728,24 @@ bool Verbose() {
     return verbose;
 }
 
-ProofStatus Prove(const Work& work, const LevelProfile& profile, LevelStats* stats,
-                  std::vector<std::vector<Cell>>* other) {
+const char* TuningName(levelkit::ProverTuning tuning) {
+    switch (tuning) {
+        case levelkit::ProverTuning::Search:
+            return "search";
+        case levelkit::ProverTuning::Proof:
+            return "proof";
+        case levelkit::ProverTuning::Nearby:
+            return "nearby";
+    }
+    return "?";
+}
+
+ProofStatus Prove(const Work& work, levelkit::ProverTuning tuning, int64_t budget,
+                  LevelStats* stats, std::vector<std::vector<Cell>>* other) {
     const auto t0 = std::chrono::steady_clock::now();
-    const auto result = levelkit::ProveUnique(work.ToLevel(), profile.conflictBudget,
-                                              levelkit::ProverTuning::Search);
+    const auto result = levelkit::ProveUnique(work.ToLevel(), budget, tuning);
     if (Verbose()) {
-        std::fprintf(stderr, "  search %zu pairs: %s %.2f s\n", work.paths.size(),
+        std::fprintf(stderr, "  %s %zu pairs: %s %.2f s\n", TuningName(tuning), work.paths.size(),
                      levelkit::ProofStatusName(result.status),
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
@@ -759,7 +771,7 @@ bool FinalProof(const Work& work, const LevelProfile& profile, LevelStats* stats
 }
 
 // Splits one of the longest paths near its middle.
-bool SplitLongest(Work* work, Rng& rng) {
+bool SplitLongest(Work* work, Rng& rng, std::pair<int, int>* junction = nullptr) {
     std::vector<int> order(work->paths.size());
     for (size_t k = 0; k < order.size(); ++k) {
         order[k] = static_cast<int>(k);
@@ -775,6 +787,11 @@ bool SplitLongest(Work* work, Rng& rng) {
             const size_t after =
                 len / 4 + static_cast<size_t>(rng.Below(static_cast<int>(len / 2)));
             if (TrySplit(*work, {p, after})) {
+                if (junction != nullptr) {
+                    const int a = work->Index(work->paths[p][after]);
+                    const int b = work->Index(work->paths[p][after + 1]);
+                    *junction = {std::min(a, b), std::max(a, b)};
+                }
                 ApplySplit(work, {p, after});
                 return true;
             }
@@ -797,6 +814,391 @@ void Normalise(Work* work) {
               });
 }
 
+// Open neighbours of a cell: inside the board and not a wall.
+int OpenNeighbours(const Work& work, const Cell& c) {
+    int open = 0;
+    for (int d = 0; d < 4; ++d) {
+        const int nx = c.x + kDx[d];
+        const int ny = c.y + kDy[d];
+        open += work.Inside(nx, ny) && work.type[nx + ny * work.w] != kWall ? 1 : 0;
+    }
+    return open;
+}
+
+// Lower is tried first. Once two pairs are joined, every solution that runs the joined path
+// through the old junction splits there into a solution of the level before, which was unique:
+// so only solutions that avoid the junction can be new. A junction cell with two open
+// neighbours (a corner) leaves none, one with three few. Joins that make a short path long
+// come next, so the share of long paths grows.
+double JoinRank(const Work& work, const EndJoin& j, Rng& rng) {
+    const auto& p = work.paths[j.p];
+    const auto& q = work.paths[j.q];
+    const Cell ep = j.pAtBack ? p.back() : p.front();
+    const Cell eq = j.qAtBack ? q.back() : q.front();
+    const int forced = std::min(OpenNeighbours(work, ep), OpenNeighbours(work, eq));
+    const int side = std::min(work.w, work.h);
+    const size_t shorter = std::min(p.size(), q.size());
+    const bool grows =
+        shorter < static_cast<size_t>(side) && p.size() + q.size() >= static_cast<size_t>(side);
+    double rank = 4.0 * forced;
+    rank -= grows ? 2.0 : 0.0;
+    rank += static_cast<double>(shorter) / side;
+    return rank + 1.5 * static_cast<double>(rng.Next() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+// What the local search may step along at every cell.
+std::vector<uint8_t> Axes(const Work& work) {
+    std::vector<uint8_t> axes(work.type.size(), 0);
+    for (size_t i = 0; i < axes.size(); ++i) {
+        switch (work.type[i]) {
+            case kFree:
+                axes[i] = kMoveX | kMoveY;
+                break;
+            case kTubeH:
+                axes[i] = kMoveX;
+                break;
+            case kTubeV:
+                axes[i] = kMoveY;
+                break;
+            default:
+                break;
+        }
+    }
+    return axes;
+}
+
+// The pairs whose cells touch pair p's (every touching pair when p < 0), each pair once.
+std::vector<std::pair<int, int>> TouchingPairs(const Work& work, int p) {
+    const auto owner = work.Owners();
+    std::vector<std::pair<int, int>> out;
+    const int n = static_cast<int>(work.paths.size());
+    std::vector<char> seen(static_cast<size_t>(n) * n, 0);
+    for (int i = 0; i < work.w * work.h; ++i) {
+        const int a = owner[i];
+        if (a < 0 || (p >= 0 && a != p)) {
+            continue;
+        }
+        for (int d = 1; d < 4; d += 2) {
+            for (int s = -1; s <= 1; s += 2) {
+                const int nx = i % work.w + (d == 1 ? s : 0);
+                const int ny = i / work.w + (d == 3 ? s : 0);
+                if (!work.Inside(nx, ny)) {
+                    continue;
+                }
+                const int b = owner[nx + ny * work.w];
+                if (b < 0 || b == a) {
+                    continue;
+                }
+                const int lo = std::min(a, b);
+                const int hi = std::max(a, b);
+                if (!seen[static_cast<size_t>(lo) * n + hi]) {
+                    seen[static_cast<size_t>(lo) * n + hi] = 1;
+                    out.push_back({lo, hi});
+                }
+            }
+        }
+    }
+    return out;
+}
+
+constexpr int kSwapBudget = 100000;  // search steps per pair of pairs
+
+// A second solution in which only two touching pairs differ, as whole paths for every pair;
+// empty when the local search finds none (the proof may still find one).
+std::vector<std::vector<Cell>> LocalSecondSolution(const Work& work, int p, Rng& rng) {
+    auto touching = TouchingPairs(work, p);
+    for (size_t k = touching.size(); k > 1; --k) {
+        std::swap(touching[k - 1], touching[static_cast<size_t>(rng.Below(static_cast<int>(k)))]);
+    }
+    const auto axes = Axes(work);
+    std::vector<Cell> a, b;
+    for (const auto& t : touching) {
+        if (FindLocalSwap(work.w, work.h, axes, work.paths[t.first], work.paths[t.second],
+                          kSwapBudget, &a, &b) == SwapSearch::Found) {
+            auto other = work.paths;
+            other[t.first] = a;
+            other[t.second] = b;
+            return other;
+        }
+    }
+    return {};
+}
+
+constexpr int64_t kWindowBudget = 3000;  // conflicts per window
+
+// A second solution in which only one pair and the pairs touching it differ, searched pair by
+// pair: small searches, each fast, that find what the two-pair search cannot.
+std::vector<std::vector<Cell>> WindowSecondSolution(const Work& work, LevelStats* stats) {
+    const Level level = work.ToLevel();
+    const auto owner = work.Owners();
+    const auto touching = TouchingPairs(work, -1);
+    for (int p = 0; p < static_cast<int>(work.paths.size()); ++p) {
+        std::vector<char> member(work.paths.size(), 0);
+        member[p] = 1;
+        for (const auto& t : touching) {
+            if (t.first == p || t.second == p) {
+                member[t.first] = member[t.second] = 1;
+            }
+        }
+        std::vector<char> window(work.w * work.h, 0);
+        for (int i = 0; i < work.w * work.h; ++i) {
+            window[i] = owner[i] >= 0 && member[owner[i]] ? 1 : 0;
+        }
+        const auto result = levelkit::ProveUniqueWithin(level, &window, kWindowBudget);
+        stats->solverCalls += result.solverCalls;
+        if (result.status == ProofStatus::Multiple) {
+            return result.other;
+        }
+    }
+    return {};
+}
+
+// Repairs second solutions that the local search finds until it finds none. False when one
+// could not be repaired.
+bool LocalRepairs(Work* work, const LevelProfile& profile, Rng& rng, LevelStats* stats) {
+    for (int round = 0; round < kRepairRounds; ++round) {
+        auto other = LocalSecondSolution(*work, -1, rng);
+        if (other.empty() && profile.windows) {
+            other = WindowSecondSolution(*work, stats);
+        }
+        if (other.empty()) {
+            return true;
+        }
+        ++stats->localRepairs;
+        if (!RepairAll(work, profile, other, rng, false)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+constexpr int kShakeTries = 40;  // end moves tried for one shake
+constexpr int kMaxShakes = 60;   // shakes per round of joins
+constexpr int kEaseRounds = 3;   // mend rounds per pair the join target eases by
+
+// Moves a path end onto a neighbouring path, keeping the pair count, when the local search
+// then finds no second solution: new ends meet, and with them new joins. False when no move
+// was taken.
+bool Shake(Work* work, Rng& rng) {
+    std::vector<char> all(work->w * work->h, 1);
+    auto moves = EndMoves(*work, all);
+    for (int t = 0; t < kShakeTries && !moves.empty(); ++t) {
+        const int k = rng.Below(static_cast<int>(moves.size()));
+        const EndMove m = moves[k];
+        moves.erase(moves.begin() + k);
+        if (EndMoveTouches(*work, m)) {
+            continue;
+        }
+        Work saved = *work;
+        ApplyEndMove(work, m);
+        if (LocalSecondSolution(*work, m.p, rng).empty() &&
+            LocalSecondSolution(*work, m.q, rng).empty()) {
+            return true;
+        }
+        *work = saved;
+    }
+    return false;
+}
+
+// One join, best first, after which the local search finds no second solution; when none is
+// left the cover is shaken and the joins tried again. Junctions in refused are never joined.
+// False when no join was made (the cover may have been shaken).
+bool JoinOnce(Work* work, Rng& rng, const std::vector<std::pair<int, int>>& refused,
+              std::pair<int, int>* junction) {
+    for (int shakes = 0; shakes <= kMaxShakes; ++shakes) {
+        auto joins = JoinCandidates(*work);
+        std::vector<std::pair<double, size_t>> order;
+        for (size_t k = 0; k < joins.size(); ++k) {
+            order.push_back({JoinRank(*work, joins[k], rng), k});
+        }
+        std::sort(order.begin(), order.end());
+        for (const auto& entry : order) {
+            const EndJoin& j = joins[entry.second];
+            const auto& p = work->paths[j.p];
+            const auto& q = work->paths[j.q];
+            const int a = work->Index(j.pAtBack ? p.back() : p.front());
+            const int b = work->Index(j.qAtBack ? q.back() : q.front());
+            *junction = {std::min(a, b), std::max(a, b)};
+            if (std::find(refused.begin(), refused.end(), *junction) != refused.end()) {
+                continue;
+            }
+            Work saved = *work;
+            ApplyJoin(work, j);
+            if (LocalSecondSolution(*work, j.p, rng).empty()) {
+                return true;
+            }
+            *work = saved;
+        }
+        if (!Shake(work, rng)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// Marks every junction of two path ends that lie where the two solutions differ, so the merges
+// do not join there again.
+void RefuseJunctions(const Work& work, const std::vector<std::vector<Cell>>& other,
+                     std::vector<std::pair<int, int>>* refused) {
+    const auto near = DiffCells(work, other);
+    std::vector<int> ends;
+    for (const auto& path : work.paths) {
+        for (const Cell* c : {&path.front(), &path.back()}) {
+            if (near[work.Index(*c)]) {
+                ends.push_back(work.Index(*c));
+            }
+        }
+    }
+    for (int a : ends) {
+        for (int b : ends) {
+            const int dx = a % work.w - b % work.w;
+            const int dy = a / work.w - b / work.w;
+            if (a < b && dx * dx + dy * dy == 1) {
+                refused->push_back({a, b});
+            }
+        }
+    }
+}
+
+bool Finish(Work* work, const LevelProfile& profile, Rng& rng, LevelStats* stats);
+
+// Each setting finds second solutions the other is slow to find; the proof settings also
+// prove fastest.
+ProofStatus ProveForMend(const Work& work, const LevelProfile& profile, LevelStats* stats,
+                         std::vector<std::vector<Cell>>* other) {
+    const ProofStatus status =
+        Prove(work, levelkit::ProverTuning::Nearby, profile.conflictBudget, stats, other);
+    if (status != ProofStatus::OutOfBudget) {
+        return status;
+    }
+    return Prove(work, levelkit::ProverTuning::Proof, profile.proofBudget, stats, other);
+}
+
+// Few long paths: a random cover mended until the local search finds no second solution,
+// joined down to the target where the local search allows, then proved; a second solution
+// the proof finds is mended and the round goes again.
+bool TryLongPaths(const LevelProfile& profile, Rng& rng, Work* work, LevelStats* stats) {
+    work->w = profile.side;
+    work->h = profile.side;
+    work->type.assign(profile.side * profile.side, kFree);
+    work->tubes = 0;
+    work->walls = 0;
+    MakeCover(work, profile.startPairs, rng);
+    AddWalls(work, profile.walls, rng);
+    for (int b = 0; b < profile.bridges; ++b) {
+        if (!AddBridge(work, rng)) {
+            return false;
+        }
+    }
+    std::vector<std::pair<int, int>> refused;  // junctions the proof showed open a second way
+    std::pair<int, int> junction;
+    if (!LocalRepairs(work, profile, rng, stats)) {
+        return false;
+    }
+    while (static_cast<int>(work->paths.size()) > profile.targetPairs &&
+           JoinOnce(work, rng, refused, &junction)) {
+    }
+    // Mend until proved unique.
+    std::vector<std::vector<Cell>> other;
+    bool unique = false;
+    for (int round = 0; round < kRepairRounds && !unique; ++round) {
+        if (!LocalRepairs(work, profile, rng, stats) ||
+            static_cast<int>(work->paths.size()) > profile.maxPairs * 3 / 2) {
+            return false;
+        }
+        // Joins between the mends keep the pair count down; the target eases with every
+        // round, so the mends win in the end.
+        while (static_cast<int>(work->paths.size()) > profile.targetPairs + round / kEaseRounds &&
+               JoinOnce(work, rng, refused, &junction)) {
+        }
+        const ProofStatus status = ProveForMend(*work, profile, stats, &other);
+        if (Verbose()) {
+            std::fprintf(stderr, " mend %d: %zu pairs, %s\n", round, work->paths.size(),
+                         levelkit::ProofStatusName(status));
+        }
+        if (status == ProofStatus::Unique) {
+            unique = true;
+        } else if (status == ProofStatus::OutOfBudget) {
+            // Too slow to prove either way: a wall at a path end, or another pair, narrows
+            // the search.
+            if (work->walls < profile.walls + profile.wallBudget &&
+                CutEndToWall(work, rng.Below(static_cast<int>(work->paths.size())),
+                             rng.Chance(0.5))) {
+                continue;
+            }
+            if (!SplitLongest(work, rng, &junction)) {
+                return false;
+            }
+            refused.push_back(junction);
+        } else if (status == ProofStatus::Multiple) {
+            RefuseJunctions(*work, other, &refused);
+            if (!RepairAll(work, profile, other, rng, false)) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    if (!unique) {
+        return false;
+    }
+    // Then one join at a time, each kept only once the level is proved unique again.
+    Work best = *work;
+    for (int tries = 0;
+         tries<profile.mergeTries&& static_cast<int>(best.paths.size())> profile.targetPairs;
+         ++tries) {
+        *work = best;
+        if (!JoinOnce(work, rng, refused, &junction)) {
+            break;
+        }
+        const ProofStatus status = ProveForMend(*work, profile, stats, &other);
+        if (Verbose()) {
+            std::fprintf(stderr, " join %d: %zu pairs, %s\n", tries, work->paths.size(),
+                         levelkit::ProofStatusName(status));
+        }
+        if (status == ProofStatus::Unique) {
+            best = *work;
+        } else {
+            refused.push_back(junction);
+        }
+    }
+    *work = best;
+    return Finish(work, profile, rng, stats);
+}
+
+// The pair limit, the tubes the profile asks for, the file's order of pairs and the proof the
+// checker will run.
+bool Finish(Work* work, const LevelProfile& profile, Rng& rng, LevelStats* stats) {
+    if (static_cast<int>(work->paths.size()) > profile.maxPairs) {
+        return false;
+    }
+    // Tubes on straight runs only take solutions away, so uniqueness holds.
+    const auto owner = work->Owners();
+    for (int tries = 0; tries < 200 && work->tubes < profile.tubes; ++tries) {
+        const int i = rng.Below(work->w * work->h);
+        const int p = owner[i];
+        if (p < 0 || work->type[i] != kFree) {
+            continue;
+        }
+        const auto& path = work->paths[p];
+        const size_t k = static_cast<size_t>(
+            std::find(path.begin(), path.end(), Cell{i % work->w, i / work->w}) - path.begin());
+        const int axis = StraightAt(path, k);
+        if (axis != 0) {
+            work->type[i] = axis == 1 ? kTubeH : kTubeV;
+            ++work->tubes;
+        }
+    }
+    if (work->tubes < profile.tubes) {
+        return false;
+    }
+    Normalise(work);
+    if (!FinalProof(*work, profile, stats)) {
+        return false;
+    }
+    return true;
+}
+
 bool TryOnce(const LevelProfile& profile, Rng& rng, Work* work, LevelStats* stats) {
     work->w = profile.side;
     work->h = profile.side;
@@ -816,7 +1218,8 @@ bool TryOnce(const LevelProfile& profile, Rng& rng, Work* work, LevelStats* stat
         if (static_cast<int>(work->paths.size()) > profile.maxPairs * 3 / 2) {
             return false;  // the joins below would not bring it down far enough
         }
-        const ProofStatus status = Prove(*work, profile, stats, &other);
+        const ProofStatus status =
+            Prove(*work, levelkit::ProverTuning::Search, profile.conflictBudget, stats, &other);
         if (status == ProofStatus::Unique || status == ProofStatus::OutOfBudget) {
             // The search settings are slow to refute: the proof settings decide.
             if (FinalProof(*work, profile, stats)) {
@@ -856,7 +1259,8 @@ bool TryOnce(const LevelProfile& profile, Rng& rng, Work* work, LevelStats* stat
             for (int round = 0; round <= profile.mergeRepairs && tries < profile.mergeTries;
                  ++round) {
                 ++tries;
-                const ProofStatus status = Prove(*work, profile, stats, &other);
+                const ProofStatus status = Prove(*work, levelkit::ProverTuning::Search,
+                                                 profile.conflictBudget, stats, &other);
                 if (status == ProofStatus::Unique || status == ProofStatus::OutOfBudget) {
                     ok = FinalProof(*work, profile, stats);
                     break;
@@ -872,34 +1276,7 @@ bool TryOnce(const LevelProfile& profile, Rng& rng, Work* work, LevelStats* stat
             *work = saved;
         }
     }
-    if (static_cast<int>(work->paths.size()) > profile.maxPairs) {
-        return false;
-    }
-    // Tubes on straight runs only take solutions away, so uniqueness holds.
-    const auto owner = work->Owners();
-    for (int tries = 0; tries < 200 && work->tubes < profile.tubes; ++tries) {
-        const int i = rng.Below(work->w * work->h);
-        const int p = owner[i];
-        if (p < 0 || work->type[i] != kFree) {
-            continue;
-        }
-        const auto& path = work->paths[p];
-        const size_t k = static_cast<size_t>(
-            std::find(path.begin(), path.end(), Cell{i % work->w, i / work->w}) - path.begin());
-        const int axis = StraightAt(path, k);
-        if (axis != 0) {
-            work->type[i] = axis == 1 ? kTubeH : kTubeV;
-            ++work->tubes;
-        }
-    }
-    if (work->tubes < profile.tubes) {
-        return false;
-    }
-    Normalise(work);
-    if (!FinalProof(*work, profile, stats)) {
-        return false;
-    }
-    return true;
+    return Finish(work, profile, rng, stats);
 }
 
 }  // namespace
@@ -932,7 +1309,9 @@ bool GenerateLevel(const LevelProfile& profile, uint64_t seed, Level* level, Lev
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         ++stats->attempts;
         Work work;
-        if (TryOnce(profile, rng, &work, stats)) {
+        const bool made = profile.targetPairs > 0 ? TryLongPaths(profile, rng, &work, stats)
+                                                  : TryOnce(profile, rng, &work, stats);
+        if (made) {
             *level = work.ToLevel();
             if (!levelkit::CheckLevel(*level, profile.side).empty()) {
                 continue;

@@ -18,6 +18,10 @@ struct LevelProfile {
     int tubeBudget = 0;             // tubes the repair may add where two solutions differ
     int mergeTries = 0;             // solver calls spent joining pairs once the level is unique
     int mergeRepairs = 4;           // reshapes tried after one join before it is undone
+    // Few long paths: joins checked by the local search bring the level down to targetPairs
+    // before each proof (0 keeps the joins after the proof, mergeTries of them).
+    int targetPairs = 0;
+    bool windows = false;  // also search for second solutions window by window
     double mutateChance = 0.6;      // share of repairs that reshape paths instead of adding a pair
     int64_t conflictBudget = 8000;  // per solver call while generating
     int64_t proofBudget = 12000;    // the final proof's, so re-proving every level stays fast
@@ -26,6 +30,7 @@ struct LevelProfile {
 struct LevelStats {
     int attempts = 0;
     int solverCalls = 0;
+    int localRepairs = 0;  // second solutions the local search found and the repairs mended
     double score = 0;  // difficulty: grows with path length and winding
 };
 

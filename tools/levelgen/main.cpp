@@ -1,6 +1,7 @@
 // levelgen: makes the game's levels, re-checks a level tree, or draws a level to PNG.
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "tools/levelgen/levelkit/level_audit.h"
 #include "tools/levelgen/levelkit/level_check.h"
 #include "tools/levelgen/levelkit/level_prover.h"
+#include "tools/levelgen/levelkit/level_stats.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ using levelkit::Level;
 constexpr uint64_t kSeed = 0x4C6576656C733031ull;  // fixed: the same levels on every run
 constexpr int kEpisodeLevels = 60;
 constexpr int kTutorialLevels = 30;
+constexpr int kLongPathSide = 14;  // from this side on, levels are made with few, long paths
 
 struct Episode {
     const char* folder;
@@ -121,6 +124,18 @@ LevelProfile EpisodeProfile(const Episode& e, int i) {
     p.mergeTries =
         e.side >= 16 ? Lerp(60, 240, t) : Lerp(e.side >= 14 ? 8 * e.side : 5, 400, t * t);
     p.mutateChance = e.side >= 14 ? 0.85 : 0.6;
+    if (e.side >= kLongPathSide) {
+        // Few pairs on big boards: a unique level first, then joins best first.
+        p.targetPairs = Lerp(e.side + 2, e.side - 3, t);
+        p.mergeTries = 40;  // joins proved one at a time once the level is unique
+        p.windows = true;
+        if (e.side >= 18) {
+            // Proofs get slow with few pairs: a few walls help, and a larger budget.
+            p.wallBudget = e.side / 3;
+            p.conflictBudget = 10000;
+            p.proofBudget = 30000;
+        }
+    }
     // Objects now and then, not everywhere.
     if (i % 5 == 2) {
         p.walls = 2 + i % 3;
@@ -275,6 +290,52 @@ int Generate(const std::string& outDir, const std::string& only, int limit, unsi
     return 0;
 }
 
+constexpr const char* kFolders[] = {"tutorial", "8x8",   "9x9",   "10x10", "12x12",
+                                    "14x14",    "16x16", "18x18", "20x20"};
+
+void PrintFiguresHeader() {
+    std::printf("%-8s %6s %6s %5s %9s %9s %4s %4s %5s\n", "folder", "pairs", "range", "mean",
+                "path len", "long path", "brdg", "tube", "walls");
+}
+
+void PrintFigures(const std::string& folder, const std::vector<Level>& levels) {
+    const levelkit::LevelSetFigures f = levelkit::FiguresOf(levels);
+    char pairs[32];
+    char range[32];
+    std::snprintf(pairs, sizeof(pairs), "%d-%d", f.firstPairs, f.lastPairs);
+    std::snprintf(range, sizeof(range), "%d-%d", f.minPairs, f.maxPairs);
+    std::printf("%-8s %6s %6s %5.1f %9.1f %8.0f%% %4d %4d %5d\n", folder.c_str(), pairs, range,
+                f.meanPairs, f.meanPathCells, 100.0 * f.longPathShare, f.bridges, f.tubes, f.walls);
+}
+
+// The figures of every shipped folder under root: pairs of the first and last level, their
+// range and mean, the mean path length and the share of path cells on paths a side long.
+int Stats(const std::string& root) {
+    PrintFiguresHeader();
+    for (const char* folder : kFolders) {
+        const int count = std::strcmp(folder, "tutorial") == 0 ? kTutorialLevels : kEpisodeLevels;
+        std::vector<Level> levels;
+        for (int i = 0; i < count; ++i) {
+            std::string text;
+            Level level;
+            std::string error;
+            const fs::path path = fs::path(root) / folder / LevelFileName(i);
+            if (!levelkit::ReadTextFile(path.string(), &text)) {
+                break;
+            }
+            if (!levelkit::ParseLevel(text, &level, &error)) {
+                std::printf("levelgen: cannot read level %s %s\n", path.c_str(), error.c_str());
+                return 1;
+            }
+            levels.push_back(level);
+        }
+        if (!levels.empty()) {
+            PrintFigures(folder, levels);
+        }
+    }
+    return 0;
+}
+
 int Check(const std::string& root, unsigned threads) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<fs::path> files;
@@ -292,8 +353,7 @@ int Check(const std::string& root, unsigned threads) {
     }
     std::sort(files.begin(), files.end());
     // A shipped folder must hold every level the game opens.
-    for (const char* folder :
-         {"tutorial", "8x8", "9x9", "10x10", "12x12", "14x14", "16x16", "18x18", "20x20"}) {
+    for (const char* folder : kFolders) {
         const fs::path dir = fs::path(root) / folder;
         if (!fs::is_directory(dir)) {
             continue;
@@ -362,6 +422,7 @@ void Usage() {
     std::printf(
         "usage: levelgen --out <dir> [--only <folder>] [--threads N]\n"
         "       levelgen --check <dir> [--threads N]\n"
+        "       levelgen --stats <dir>\n"
         "       levelgen --png <level file> <out.png>\n"
         "       levelgen --prove <level file>\n");
 }
@@ -369,7 +430,7 @@ void Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, check, only, pngIn, pngOut, prove;
+    std::string out, check, only, pngIn, pngOut, prove, stats;
     unsigned threads = DefaultThreads();
     int limit = 0;
     for (int i = 1; i < argc; ++i) {
@@ -379,6 +440,8 @@ int main(int argc, char** argv) {
             out = value();
         } else if (arg == "--check") {
             check = value();
+        } else if (arg == "--stats") {
+            stats = value();
         } else if (arg == "--only") {
             only = value();
         } else if (arg == "--sample") {
@@ -405,12 +468,42 @@ int main(int argc, char** argv) {
         }
         const auto t0 = std::chrono::steady_clock::now();
         const auto result = levelkit::ProveUnique(level);
-        std::printf("%s: %s, %d solver calls, %.2f s\n", prove.c_str(),
-                    levelkit::ProofStatusName(result.status), result.solverCalls, Since(t0));
+        std::string differ;
+        for (size_t p = 0; p < result.other.size() && p < level.pairs.size(); ++p) {
+            if (result.other[p] != level.pairs[p]) {
+                differ += " " + std::to_string(p);
+            }
+        }
+        std::printf("%s: %s, %d solver calls, %.2f s%s%s\n", prove.c_str(),
+                    levelkit::ProofStatusName(result.status), result.solverCalls, Since(t0),
+                    differ.empty() ? "" : "; pairs that differ:", differ.c_str());
+        if (result.status == levelkit::ProofStatus::Multiple) {
+            // Both solutions side by side, a letter per pair, so the difference shows.
+            auto grid = [&](const std::vector<std::vector<levelkit::Cell>>& paths) {
+                std::vector<std::string> rows(level.height, std::string(level.width, '#'));
+                for (size_t p = 0; p < paths.size(); ++p) {
+                    for (const auto& c : paths[p]) {
+                        rows[c.y][c.x] = static_cast<char>(p < 26 ? 'a' + p : 'A' + p - 26);
+                    }
+                    for (const auto* c : {&level.pairs[p].front(), &level.pairs[p].back()}) {
+                        rows[c->y][c->x] = static_cast<char>(std::toupper(rows[c->y][c->x]));
+                    }
+                }
+                return rows;
+            };
+            const auto a = grid(level.pairs);
+            const auto b = grid(result.other);
+            for (int y = 0; y < level.height; ++y) {
+                std::printf("  %s   %s\n", a[y].c_str(), b[y].c_str());
+            }
+        }
         return result.status == levelkit::ProofStatus::Unique ? 0 : 1;
     }
     if (!pngIn.empty() && !pngOut.empty()) {
         return Png(pngIn, pngOut);
+    }
+    if (!stats.empty()) {
+        return Stats(stats);
     }
     if (!check.empty()) {
         return Check(check, threads);

@@ -17,7 +17,8 @@ constexpr int kDy[4] = {0, 0, -1, 1};
 
 class Encoding {
 public:
-    Encoding(const Level& level, ProverTuning tuning) : level_(level), tuning_(tuning) {}
+    Encoding(const Level& level, ProverTuning tuning, const std::vector<char>* window)
+        : level_(level), tuning_(tuning), window_(window) {}
 
     bool Build();
     ProofResult Prove(int64_t conflictBudget);
@@ -55,6 +56,7 @@ private:
 
     const Level& level_;
     ProverTuning tuning_;
+    const std::vector<char>* window_;  // cells that may differ; null for the whole board
     std::unique_ptr<CaDiCaL::Solver> solver_;
     int vars_ = 0;
     int w_ = 0;
@@ -67,6 +69,7 @@ private:
     std::vector<std::array<int, 4>> edgeAt_;  // per cell and direction: edge index or -1
     std::vector<int> blocking_;               // the clause that rules out the stored solution
     std::vector<int> stored_;                 // the stored solution as literals
+    std::vector<int> fixed_;                  // those of them outside the window
 };
 
 void Encoding::AtMostOne(const std::vector<int>& lits) {
@@ -112,6 +115,9 @@ bool Encoding::Build() {
     h_ = level_.height;
     pairs_ = static_cast<int>(level_.pairs.size());
     if (w_ < 1 || h_ < 1 || pairs_ < 1) {
+        return false;
+    }
+    if (window_ != nullptr && window_->size() != static_cast<size_t>(w_) * h_) {
         return false;
     }
     const int n = w_ * h_;
@@ -162,7 +168,7 @@ bool Encoding::Build() {
     solver_ = std::make_unique<CaDiCaL::Solver>();
     solver_->set("quiet", 1);
     // Searches for a second solution mostly succeed, proofs mostly refute.
-    solver_->configure(tuning_ == ProverTuning::Search ? "sat" : "unsat");
+    solver_->configure(tuning_ == ProverTuning::Proof ? "unsat" : "sat");
     cellColour_.assign(n, {});
     for (int i = 0; i < n; ++i) {
         if (type_[i] == CellType::Wall || type_[i] == CellType::Bridge) {
@@ -336,14 +342,25 @@ bool Encoding::Build() {
             }
             stored_.push_back(cellColour_[i][colourOf[i]]);
             blocking_.push_back(-cellColour_[i][colourOf[i]]);
+            if (window_ != nullptr && !(*window_)[i]) {
+                fixed_.push_back(stored_.back());
+            }
         }
         for (size_t e = 0; e < edges_.size(); ++e) {
             const bool used = edgeColour[e] >= 0;
             stored_.push_back(used ? edges_[e].used : -edges_[e].used);
             blocking_.push_back(used ? -edges_[e].used : edges_[e].used);
+            const bool outside =
+                window_ != nullptr && !(*window_)[edges_[e].a] && !(*window_)[edges_[e].b];
+            if (outside) {
+                fixed_.push_back(stored_.back());
+            }
             if (used && !edges_[e].colour.empty()) {
                 stored_.push_back(edges_[e].colour[edgeColour[e]]);
                 blocking_.push_back(-edges_[e].colour[edgeColour[e]]);
+                if (outside) {
+                    fixed_.push_back(stored_.back());
+                }
             }
         }
     }
@@ -492,6 +509,15 @@ ProofResult Encoding::Prove(int64_t conflictBudget) {
         return result;
     }
     Clause(blocking_);
+    for (int lit : fixed_) {
+        Clause({lit});
+    }
+    if (tuning_ == ProverTuning::Nearby) {
+        // Start every search from the stored solution: second solutions mostly lie close by.
+        for (int lit : stored_) {
+            solver_->phase(lit);
+        }
+    }
     for (;;) {
         const int r = solve();
         if (r == 20) {
@@ -513,7 +539,12 @@ ProofResult Encoding::Prove(int64_t conflictBudget) {
 }  // namespace
 
 ProofResult ProveUnique(const Level& level, int64_t conflictBudget, ProverTuning tuning) {
-    Encoding encoding(level, tuning);
+    return ProveUniqueWithin(level, nullptr, conflictBudget, tuning);
+}
+
+ProofResult ProveUniqueWithin(const Level& level, const std::vector<char>* window,
+                              int64_t conflictBudget, ProverTuning tuning) {
+    Encoding encoding(level, tuning, window);
     if (!encoding.Build()) {
         ProofResult result;
         result.status = ProofStatus::Malformed;
