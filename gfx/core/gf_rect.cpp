@@ -41,21 +41,6 @@ void GfRect::SetUnion(const GfRect& a, const GfRect& b) {
     h = bottom - top;
 }
 
-void GfRect::Extend(const GfVec2& point) {
-    if (point.x < x) {
-        w += x - point.x;
-        x = point.x;
-    } else if (point.x > x + w) {
-        w = point.x - x;
-    }
-    if (point.y < y) {
-        h += y - point.y;
-        y = point.y;
-    } else if (point.y > y + h) {
-        h = point.y - y;
-    }
-}
-
 void GfRect::ToInt4(int32_t out[4]) const {
     out[0] = GfTruncToInt(x);
     out[1] = GfTruncToInt(y);

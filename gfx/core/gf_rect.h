@@ -31,8 +31,22 @@ struct GfRect {
     }
     // The smallest rectangle holding both a and b.
     void SetUnion(const GfRect& a, const GfRect& b);
-    // Grows to hold the point; the far edges stay where they were.
-    void Extend(const GfVec2& point);
+    // Grows to hold the point; the far edges stay where they were. Inline: the renderer
+    // extends a primitive's bounds by every vertex.
+    void Extend(const GfVec2& point) {
+        if (point.x < x) {
+            w += x - point.x;
+            x = point.x;
+        } else if (point.x > x + w) {
+            w = point.x - x;
+        }
+        if (point.y < y) {
+            h += y - point.y;
+            y = point.y;
+        } else if (point.y > y + h) {
+            h = point.y - y;
+        }
+    }
     // x, y, w, h truncated toward zero.
     void ToInt4(int32_t out[4]) const;
 };

@@ -8,6 +8,7 @@
 #include "gfx/runtime/gf_game.h"
 #include "gfx/runtime/gf_music_player.h"
 #include "gfx/runtime/gf_screen.h"
+#include "gfx/runtime/gui/gf_gui_button.h"
 #include "gfx/runtime/platform/gfx_system.h"
 
 namespace {
@@ -18,7 +19,6 @@ constexpr uint32_t kMaxStepMs = 66;   // ms
 constexpr uint32_t kStepSleepMs = 1;  // ms slept after each update step
 
 GfApplication* gApplication = nullptr;
-bool gScriptsPaused = false;  // nothing in the program sets it
 
 struct ModuleTable {
     const GfApplicationModule* modules[GfApplication::kMaxModules] = {};
@@ -104,7 +104,7 @@ bool GfApplication::RunFrame(bool forceDraw) {
     if (steps > 0) {
         platform->RefreshView();
         for (int32_t i = 0; i < steps; ++i) {
-            if (!gScriptsPaused) {
+            if (!KorvuIsPaused()) {
                 KorvuUpdateAll(GfFrameClock::Instance().GetLastStepMs());
             }
             Update();
@@ -178,6 +178,8 @@ void GfApplication::Shutdown() {
         }
     });
     GfShutdownScreen();
+    // The default click sound belongs to the sound cache, which is about to go.
+    GfGuiButton::SetDefaultClickSound(nullptr);
     if (GfAssets* assets = GfAssets::Instance()) {
         assets->UnloadAll();
     }
@@ -198,12 +200,13 @@ void GfApplication::SetFrameRate(int32_t fps, int32_t extraSteps) {
         maxStep > INT32_MAX ? static_cast<uint32_t>(INT32_MAX) : static_cast<uint32_t>(maxStep);
 }
 
+// The script machine's own pause flag: nothing in the program sets it.
 bool GfApplication::IsPaused() {
-    return gScriptsPaused;
+    return KorvuIsPaused();
 }
 
 void GfApplication::Resume() {
-    gScriptsPaused = false;
+    KorvuSetPaused(false);
     ForEachModule([](const GfApplicationModule& m) {
         if (m.resume != nullptr) {
             m.resume();

@@ -8,6 +8,24 @@
 
 namespace {
 
+// Whether the platform's state with this texture is the material, without making a copy.
+bool StateIs(const GfxRenderer& r, const GfImage* texture, const GfDrawBatchMaterial& m) {
+    const int32_t lights = r.GetLightCount() < GfDrawBatchMaterial::kMaxLights
+                               ? r.GetLightCount()
+                               : GfDrawBatchMaterial::kMaxLights;
+    if (m.texture != texture || m.blendMode != r.GetBlendMode() || m.shaderIndex != r.GetShader() ||
+        m.ambientColor != r.GetAmbientColor() || m.smoothing != r.GetSmoothing() ||
+        m.lightCount != lights) {
+        return false;
+    }
+    for (int32_t i = 0; i < lights; ++i) {
+        if (m.lights[i] != *r.GetLight(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CaptureMaterial(const GfxRenderer& r, GfDrawBatchMaterial* m) {
     m->blendMode = r.GetBlendMode();
     m->shaderIndex = r.GetShader();
@@ -84,6 +102,14 @@ void GfDraw::BeginBatch(GfImage* texture, int32_t kind) {
     if (r == nullptr) {
         return;
     }
+    // Drawing calls in a row mostly share layer and state: the batch used last is the one
+    // (a layer never holds two batches of equal material).
+    if (last_ != nullptr && lastLayer_ == layer_ && StateIs(*r, texture, last_->material)) {
+        batch_ = last_;
+        kind_ = kind;
+        texture_ = texture;
+        return;
+    }
     GfDrawBatchMaterial material;
     CaptureMaterial(*r, &material);
     material.texture = texture;
@@ -111,6 +137,8 @@ void GfDraw::BeginBatch(GfImage* texture, int32_t kind) {
     batch_ = found;
     kind_ = kind;
     texture_ = texture;
+    last_ = found;
+    lastLayer_ = layer_;
 }
 
 void GfDraw::EndBatch() {

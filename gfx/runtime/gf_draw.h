@@ -149,6 +149,8 @@ private:
     GfImage* texture_ = nullptr;
     int32_t kind_ = 0;
     GfDrawBatch* batch_ = nullptr;
+    GfDrawBatch* last_ = nullptr;  // the batch opened last, in layer lastLayer_
+    int32_t lastLayer_ = 0;
     std::vector<GfDrawLayer*> layers_;    // owned, ascending by number
     std::vector<GfxLight*> savedLights_;  // Render's copy of the platform's stack
 };

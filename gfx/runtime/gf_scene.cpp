@@ -4,7 +4,7 @@
 #include <new>
 
 #include "gfx/core/gf_delegate.h"
-#include "gfx/runtime/gf_scene_gui.h"
+#include "gfx/runtime/gui/gf_scene_gui.h"
 #include "gfx/runtime/gf_screen.h"
 #include "gfx/runtime/platform/gfx_sound_mixer.h"
 #include "gfx/runtime/platform/gfx_system.h"

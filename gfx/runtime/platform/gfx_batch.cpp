@@ -17,22 +17,6 @@ bool GfxBufferImpl::Reserve(int32_t vertices, int32_t indices) {
     return vertices_.Reserve(vertices) && indices_.Reserve(indices);
 }
 
-void GfxBufferImpl::AddVertex(const GfxVertex& vertex) {
-    if (vertices_.Count() == 0) {
-        bounds_ = GfRect(vertex.x, vertex.y, 0.0f, 0.0f);
-    } else {
-        bounds_.Extend(GfVec2(vertex.x, vertex.y));
-    }
-    vertices_.PushUnchecked(vertex);
-}
-
-void GfxBufferImpl::AddQuadIndices(int32_t base) {
-    const int32_t pattern[6] = {0, 2, 1, 3, 2, 0};
-    for (int32_t offset : pattern) {
-        indices_.PushUnchecked(static_cast<uint16_t>(base + offset));
-    }
-}
-
 void GfxBufferImpl::AddLineIndices(int32_t base) {
     indices_.PushUnchecked(static_cast<uint16_t>(base));
     indices_.PushUnchecked(static_cast<uint16_t>(base + 1));
@@ -42,6 +26,12 @@ void GfxBufferImpl::AddTriangleIndices(int32_t base) {
     indices_.PushUnchecked(static_cast<uint16_t>(base));
     indices_.PushUnchecked(static_cast<uint16_t>(base + 2));
     indices_.PushUnchecked(static_cast<uint16_t>(base + 1));
+}
+
+void GfxBufferImpl::Swap(GfxBufferImpl& other) {
+    vertices_.Swap(other.vertices_);
+    indices_.Swap(other.indices_);
+    std::swap(bounds_, other.bounds_);
 }
 
 bool GfxBufferImpl::Append(const GfxBufferImpl& other) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "gfx/core/gf_color.h"
@@ -31,6 +32,27 @@ struct GfxVertex {
 };
 static_assert(sizeof(GfxVertex) == 40, "OpenGL reads the vertex with a stride of 40 bytes");
 static_assert(offsetof(GfxVertex, r) == 16 && offsetof(GfxVertex, u) == 32,
+              "the attribute offsets the draw path hands to OpenGL");
+
+// The vertex as OpenGL reads it, 24 bytes where a GfxVertex takes 40: a_position (x, y,
+// angle; w is OpenGL's default 1) at 0, a_color as normalised bytes at 12, a_texCoord at 16.
+// The colour is the drawing colour's bytes; the halving of blend mode 1 is applied by the
+// programs (see PassContext), so it loses nothing to the bytes. Batches are streamed as plain
+// lists, three vertices a triangle and two a line: llvmpipe recognises a quad's two triangles
+// as a rectangle only there, which it sets up and fills in about two thirds of the time.
+struct GfxStreamVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    float angle = 0.0f;
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+    uint8_t a = 0;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+static_assert(sizeof(GfxStreamVertex) == 24, "OpenGL reads the stream with a stride of 24 bytes");
+static_assert(offsetof(GfxStreamVertex, r) == 12 && offsetof(GfxStreamVertex, u) == 16,
               "the attribute offsets the draw path hands to OpenGL");
 
 // Growable array of plain items that reports a failed allocation instead of throwing, and
@@ -72,8 +94,15 @@ public:
     const T* Data() const { return items_; }
     int32_t Count() const { return count_; }
     T& operator[](int32_t i) { return items_[i]; }
+    void Swap(GfxPodArray& other) {
+        std::swap(items_, other.items_);
+        std::swap(count_, other.count_);
+        std::swap(capacity_, other.capacity_);
+    }
     const T& operator[](int32_t i) const { return items_[i]; }
     void Clear() { count_ = 0; }
+    // Keeps the first `count` items (no more than there are).
+    void Truncate(int32_t count) { count_ = count < count_ ? (count > 0 ? count : 0) : count_; }
 
 private:
     T* items_ = nullptr;
@@ -97,14 +126,30 @@ public:
     // Room for that many more vertices and indices, both or neither; false when the vertex
     // count would pass kMaxVertices or memory runs out.
     bool Reserve(int32_t vertices, int32_t indices);
-    // After a successful Reserve: appends a vertex and extends the bounds.
-    void AddVertex(const GfxVertex& vertex);
-    void AddQuadIndices(int32_t base);      // base, base+2, base+1, base+3, base+2, base
+    // After a successful Reserve: appends a vertex and extends the bounds. Inline, like the
+    // index patterns: the renderer calls them for every vertex it emits.
+    void AddVertex(const GfxVertex& vertex) {
+        if (vertices_.Count() == 0) {
+            bounds_ = GfRect(vertex.x, vertex.y, 0.0f, 0.0f);
+        } else {
+            bounds_.Extend(GfVec2(vertex.x, vertex.y));
+        }
+        vertices_.PushUnchecked(vertex);
+    }
+    // base, base+2, base+1, base+3, base+2, base
+    void AddQuadIndices(int32_t base) {
+        const int32_t pattern[6] = {0, 2, 1, 3, 2, 0};
+        for (int32_t offset : pattern) {
+            indices_.PushUnchecked(static_cast<uint16_t>(base + offset));
+        }
+    }
     void AddLineIndices(int32_t base);      // base, base+1
     void AddTriangleIndices(int32_t base);  // base, base+2, base+1
     // Appends the other's vertices and its indices rebased; false (nothing appended) when
     // they do not fit.
     bool Append(const GfxBufferImpl& other);
+    // Exchanges contents and storage: how a primitive becomes a fresh batch without a copy.
+    void Swap(GfxBufferImpl& other);
 
 private:
     GfxPodArray<GfxVertex> vertices_;
@@ -163,6 +208,7 @@ public:
     void Recycle();
     int32_t GetActiveCount() const { return static_cast<int32_t>(active_.size()); }
     GfxBatch* GetActive(int32_t index) { return active_[static_cast<size_t>(index)]; }
+    const GfxBatch* GetActive(int32_t index) const { return active_[static_cast<size_t>(index)]; }
     int32_t GetPoolSize() const { return poolSize_; }
 
 private:

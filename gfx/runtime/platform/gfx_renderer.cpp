@@ -2,7 +2,9 @@
 #include "gfx/runtime/platform/gfx_renderer.h"
 
 #include <GL/glew.h>
+#include <SDL.h>
 
+#include <cstddef>
 #include <new>
 
 #include "gfx/runtime/gf_event_listener.h"
@@ -11,8 +13,6 @@
 #include "gfx/runtime/platform/gfx_texture.h"
 
 namespace {
-
-GfxRenderer* gCurrent = nullptr;
 
 // Texture coordinates of corners top-left, top-right, bottom-right, bottom-left for a UV
 // layout code: 0 mirrored left to right, 1 top to bottom, 3 a quarter turn clockwise, 4 a
@@ -67,12 +67,17 @@ int32_t BlendKey(int32_t mode) {
 GfxRenderer::GfxRenderer(bool withGl) : withGl_(withGl) {}
 
 GfxRenderer* GfxRenderer::Create(int width, int height) {
+    return Create(width, height, SdlShaders::GfxProgramSources());
+}
+
+GfxRenderer* GfxRenderer::Create(int width, int height,
+                                 const SdlShaders::GfxProgramSources& sources) {
     GfxRenderer* renderer = new (std::nothrow) GfxRenderer(true);
     if (renderer == nullptr) {
         return nullptr;
     }
-    gCurrent = renderer;
-    if (!renderer->InitGl()) {
+    current_ = renderer;
+    if (!renderer->InitGl(sources)) {
         delete renderer;
         return nullptr;
     }
@@ -85,7 +90,7 @@ GfxRenderer* GfxRenderer::CreateRecording(int width, int height) {
     if (renderer == nullptr) {
         return nullptr;
     }
-    gCurrent = renderer;
+    current_ = renderer;
     renderer->SetViewport(width, height);
     return renderer;
 }
@@ -97,23 +102,20 @@ GfxRenderer::~GfxRenderer() {
             program = nullptr;
         }
         glUseProgram(0);
-        GLuint names[2] = {vertexBuffer_, indexBuffer_};
-        if (vertexBuffer_ != 0 || indexBuffer_ != 0) {
-            glDeleteBuffers(2, names);
+        if (vertexBuffer_ != 0) {
+            GLuint name = vertexBuffer_;
+            glDeleteBuffers(1, &name);
         }
+        picture_.Release();
         GfxDeleteTexture(whiteTexture_);
         GfxDeleteTexture(flatNormalTexture_);
     }
-    if (gCurrent == this) {
-        gCurrent = nullptr;
+    if (current_ == this) {
+        current_ = nullptr;
     }
 }
 
-GfxRenderer* GfxRenderer::Current() {
-    return gCurrent;
-}
-
-bool GfxRenderer::InitGl() {
+bool GfxRenderer::InitGl(const SdlShaders::GfxProgramSources& sources) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DITHER);
@@ -121,16 +123,15 @@ bool GfxRenderer::InitGl() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     appliedBlend_ = 0;
-    GLuint names[2] = {0, 0};
-    glGenBuffers(2, names);
-    vertexBuffer_ = names[0];
-    indexBuffer_ = names[1];
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    vertexBuffer_ = name;
     whiteTexture_ = GfxCreateSolidTexture(255, 255, 255, 255);
     flatNormalTexture_ = GfxCreateSolidTexture(128, 128, 255, 255);
-    programs_[0] = new (std::nothrow) SdlShaders::ESShaderProgram1();
-    programs_[1] = new (std::nothrow) SdlShaders::ESShaderProgram2();
-    programs_[2] = new (std::nothrow) SdlShaders::ESShaderProgram3();
-    bool ok = vertexBuffer_ != 0 && indexBuffer_ != 0;
+    programs_[0] = new (std::nothrow) SdlShaders::ESShaderProgram1(sources);
+    programs_[1] = new (std::nothrow) SdlShaders::ESShaderProgram2(sources);
+    programs_[2] = new (std::nothrow) SdlShaders::ESShaderProgram3(sources);
+    bool ok = vertexBuffer_ != 0;
     for (SdlShaders::ESShaderProgram* program : programs_) {
         ok = program != nullptr && program->Init() && ok;
     }
@@ -190,6 +191,27 @@ void GfxRenderer::ApplyBlend(int32_t mode) {
     appliedBlend_ = key;
 }
 
+float GfxRenderer::Angle() {
+    if (!angleKnown_) {
+        angle_ = transform_.GetRotation();
+        angleKnown_ = true;
+    }
+    return angle_;
+}
+
+void GfxRenderer::ColorFloats(float out[4]) {
+    if (color_ != floatsColor_) {
+        floatsColor_ = color_;
+        colorFloats_[0] = color_.r / 255.0f;
+        colorFloats_[1] = color_.g / 255.0f;
+        colorFloats_[2] = color_.b / 255.0f;
+        colorFloats_[3] = color_.a / 255.0f;
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+        out[i] = colorFloats_[i];
+    }
+}
+
 // --- Primitives ---
 
 void GfxRenderer::BeginPrimitive(GfImageImpl* texture, int32_t kind) {
@@ -231,7 +253,12 @@ void GfxRenderer::CommitScratch() {
     }
     GfxBatch* batch =
         batches_.Acquire(primitiveKind_, scratchMaterial_, bounds, scratch_.GetVertexCount());
-    if (batch == nullptr || !batch->buffer.Append(scratch_)) {
+    if (batch == nullptr) {
+        return;
+    }
+    if (batch->buffer.GetVertexCount() == 0) {
+        batch->buffer.Swap(scratch_);  // the scratch buffer keeps the batch's empty storage
+    } else if (!batch->buffer.Append(scratch_)) {
         return;
     }
     if (batch->empty) {
@@ -246,6 +273,8 @@ void GfxRenderer::ReleaseImage(const GfImageImpl* image) {
     if (image == nullptr) {
         return;
     }
+    // Another image may come to live at its address: nothing remembered may stand for it.
+    ForgetFrames();
     bool drawn = primitiveOpen_ && texture_ == image;
     if (drawn) {
         EndPrimitive();
@@ -297,12 +326,14 @@ void GfxRenderer::AddQuad(float x, float y, float w, float h, float u, float v, 
     float us[4];
     float vs[4];
     LayoutCorners(uvLayout, u, v, u + du, v + dv, us, vs);
+    float rgba[4];
+    ColorFloats(rgba);
     GfxVertex vertex;
-    vertex.angle = transform_.GetRotation();
-    vertex.r = color_.r / 255.0f;
-    vertex.g = color_.g / 255.0f;
-    vertex.b = color_.b / 255.0f;
-    vertex.a = color_.a / 255.0f;
+    vertex.angle = Angle();
+    vertex.r = rgba[0];
+    vertex.g = rgba[1];
+    vertex.b = rgba[2];
+    vertex.a = rgba[3];
     if (blendMode_ == 1) {
         vertex.a *= 0.5f;
     }
@@ -327,7 +358,7 @@ void GfxRenderer::AddLine(float x1, float y1, float x2, float y2, const GfColorR
         listener_->Transform(points, 2);
     }
     const GfColorRGBA* colors[2] = {&color1, &color2};
-    float angle = transform_.GetRotation();
+    float angle = Angle();
     int32_t base = scratch_.GetVertexCount();
     for (int32_t i = 0; i < 2; ++i) {
         GfxVertex vertex;
@@ -390,11 +421,11 @@ void GfxRenderer::FillScreen(uint8_t red, uint8_t green, uint8_t blue) {
     GfTransform2D savedTransform = transform_;
     GfPostTransformListener* savedListener = listener_;
     color_ = GfColorRGBA(red, green, blue, 255);
-    transform_ = GfTransform2D();
+    SetTransform(GfTransform2D());
     listener_ = nullptr;
     FillRect(0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_));
     color_ = savedColor;
-    transform_ = savedTransform;
+    SetTransform(savedTransform);
     listener_ = savedListener;
 }
 
@@ -410,21 +441,22 @@ bool GfxRenderer::BeginFrame(const GfColorRGBA& clearColor) {
     primitiveCount_ = 0;
     batches_.Recycle();
     stats_ = GfxRenderStats();
+    firstFlush_ = true;
+    frameClear_ = clearColor;
     recorded_.clear();
     return true;
 }
 
 int32_t GfxRenderer::FlushBatches() {
     int32_t drawn = 0;
-    int32_t count = batches_.GetActiveCount();
-    for (int32_t i = 0; i < count; ++i) {
-        GfxBatch& batch = *batches_.GetActive(i);
-        if (batch.buffer.GetIndexCount() == 0) {
-            continue;
-        }
-        if (withGl_) {
-            DrawBatch(batch);
-        } else {
+    if (withGl_) {
+        drawn = DrawActiveBatches();
+    } else {
+        for (int32_t i = 0; i < batches_.GetActiveCount(); ++i) {
+            const GfxBatch& batch = *batches_.GetActive(i);
+            if (batch.buffer.GetIndexCount() == 0) {
+                continue;
+            }
             GfxRecordedBatch record;
             record.kind = batch.kind;
             record.vertexCount = batch.buffer.GetVertexCount();
@@ -434,8 +466,8 @@ int32_t GfxRenderer::FlushBatches() {
             record.vertices.assign(buffer.GetVertices(), buffer.GetVertices() + record.vertexCount);
             record.indices.assign(buffer.GetIndices(), buffer.GetIndices() + record.indexCount);
             recorded_.push_back(record);
+            ++drawn;
         }
-        ++drawn;
     }
     batches_.Recycle();
     primitiveCount_ += drawn;
@@ -443,7 +475,169 @@ int32_t GfxRenderer::FlushBatches() {
     return drawn;
 }
 
-void GfxRenderer::DrawBatch(GfxBatch& batch) {
+bool GfxRenderer::StreamBatches(int32_t from, int32_t to, bool withPicture) {
+    int64_t total = withPicture ? kPictureVertices : 0;
+    for (int32_t i = from; i < to; ++i) {
+        total += batches_.GetActive(i)->buffer.GetIndexCount();
+    }
+    stream_.Clear();
+    if (total > INT32_MAX || !stream_.Reserve(static_cast<int32_t>(total))) {
+        return false;
+    }
+    if (withPicture) {
+        // The whole viewport, each pixel centre on its texel's; the copy's rows run bottom up.
+        const float w = static_cast<float>(picture_.width);
+        const float h = static_cast<float>(picture_.height);
+        const float uR = w / static_cast<float>(picture_.potWidth);
+        const float vT = h / static_cast<float>(picture_.potHeight);
+        const float corners[kPictureVertices][4] = {{0, 0, 0, vT}, {w, 0, uR, vT}, {w, h, uR, 0},
+                                                    {w, h, uR, 0}, {0, h, 0, 0},   {0, 0, 0, vT}};
+        for (const auto& c : corners) {
+            GfxStreamVertex out;
+            out.x = c[0];
+            out.y = c[1];
+            out.r = out.g = out.b = out.a = 255;
+            out.u = c[2];
+            out.v = c[3];
+            stream_.PushUnchecked(out);
+        }
+    }
+    for (int32_t i = from; i < to; ++i) {
+        const GfxBatch& batch = *batches_.GetActive(i);
+        const GfxVertex* vertices = batch.buffer.GetVertices();
+        const uint16_t* indices = batch.buffer.GetIndices();
+        // Back to the colour's bytes: blend mode 1 halved the alpha, its programs halve it again.
+        const float alphaBytes = batch.material.blendMode == 1 ? 510.0f : 255.0f;
+        for (int32_t k = 0; k < batch.buffer.GetIndexCount(); ++k) {
+            const GfxVertex& v = vertices[indices[k]];
+            GfxStreamVertex out;
+            out.x = v.x;
+            out.y = v.y;
+            out.angle = v.angle;
+            out.r = static_cast<uint8_t>(v.r * 255.0f + 0.5f);
+            out.g = static_cast<uint8_t>(v.g * 255.0f + 0.5f);
+            out.b = static_cast<uint8_t>(v.b * 255.0f + 0.5f);
+            out.a = static_cast<uint8_t>(v.a * alphaBytes + 0.5f);
+            out.u = v.u;
+            out.v = v.v;
+            stream_.PushUnchecked(out);
+        }
+    }
+    GLsizeiptr bytes = static_cast<GLsizeiptr>(sizeof(GfxStreamVertex)) * stream_.Count();
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, bytes, stream_.Data(), GL_STREAM_DRAW);
+    stats_.bytesUploaded += bytes;
+    return true;
+}
+
+void GfxRenderer::SetFrameReuse(bool on) {
+    frameReuse_ = on;
+    ForgetFrames();
+}
+
+void GfxRenderer::ForgetFrames() {
+    history_.Forget();
+    picture_.Invalidate();
+    lastMatch_ = 0;
+}
+
+void GfxRenderer::PlanReuse(int32_t count, int32_t* matched, int32_t* reused, int32_t* captureAt) {
+    *matched = history_.LeadingMatch(batches_, count);
+    *reused = 0;
+    *captureAt = 0;
+    if (picture_.Holds(width_, height_, frameClear_) && picture_.batches <= *matched) {
+        *reused = picture_.batches;
+    } else {
+        picture_.Invalidate();
+    }
+    // Taking the picture waits for the rasteriser, and drawing it costs a screenful of
+    // pixels: only for a beginning that held still over the last frame and costs more.
+    if (*matched > *reused && *matched == lastMatch_ &&
+        (history_.VerticesOf(*matched) >= kReuseMinVertices ||
+         history_.AreaOf(*matched) >= static_cast<double>(width_) * height_)) {
+        *captureAt = *matched;
+    }
+    lastMatch_ = *matched;
+}
+
+int32_t GfxRenderer::DrawActiveBatches() {
+    const int32_t count = batches_.GetActiveCount();
+    if (count == 0) {
+        return 0;
+    }
+    const bool remember = firstFlush_ && frameReuse_;
+    int32_t matched = 0;
+    int32_t reused = 0;
+    int32_t captureAt = 0;
+    if (remember) {
+        PlanReuse(count, &matched, &reused, &captureAt);
+    }
+    firstFlush_ = false;
+    if (!StreamBatches(reused, count, reused > 0)) {
+        ForgetFrames();
+        return 0;
+    }
+    using SdlShaders::ESShaderProgram;
+    const GLsizei stride = sizeof(GfxStreamVertex);
+    glEnableVertexAttribArray(ESShaderProgram::kPositionAttribute);
+    glEnableVertexAttribArray(ESShaderProgram::kColorAttribute);
+    glEnableVertexAttribArray(ESShaderProgram::kTexCoordAttribute);
+    glVertexAttribPointer(ESShaderProgram::kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GfxStreamVertex, x)));
+    glVertexAttribPointer(ESShaderProgram::kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(GfxStreamVertex, r)));
+    glVertexAttribPointer(ESShaderProgram::kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GfxStreamVertex, u)));
+    int32_t first = 0;
+    if (reused > 0) {
+        DrawPicture();
+        first = kPictureVertices;
+        stats_.batchesReused += reused;
+    }
+    int32_t drawn = reused;
+    for (int32_t i = reused; i < count; ++i) {
+        const GfxBatch& batch = *batches_.GetActive(i);
+        const int32_t vertices = batch.buffer.GetIndexCount();
+        if (vertices > 0) {
+            DrawBatch(batch, first, vertices);
+            ++drawn;
+        }
+        first += vertices;
+        if (i + 1 == captureAt && !picture_.Capture(width_, height_, captureAt, frameClear_)) {
+            ForgetFrames();
+        }
+    }
+    glDisableVertexAttribArray(ESShaderProgram::kPositionAttribute);
+    glDisableVertexAttribArray(ESShaderProgram::kColorAttribute);
+    glDisableVertexAttribArray(ESShaderProgram::kTexCoordAttribute);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (remember && !history_.Remember(batches_, count, matched)) {
+        ForgetFrames();
+    }
+    return drawn;
+}
+
+void GfxRenderer::DrawPicture() {
+    SdlShaders::ESShaderProgram* program = GetProgram(0);
+    if (program == nullptr || !program->IsPassValid(0)) {
+        return;
+    }
+    GfxBatchMaterialImpl plain;
+    SdlShaders::PassContext context;
+    context.projection = mvp_;
+    context.material = &plain;
+    context.listener = listener_;
+    // The copy replaces what is there, byte for byte.
+    glDisable(GL_BLEND);
+    program->BeginPass(0, context);
+    program->SetTexture(0, picture_.texture, picture_.potWidth, picture_.potHeight);
+    glDrawArrays(GL_TRIANGLES, 0, kPictureVertices);
+    ++stats_.drawCalls;
+    program->EndPass(0);
+    glEnable(GL_BLEND);
+}
+
+void GfxRenderer::DrawBatch(const GfxBatch& batch, int32_t first, int32_t vertices) {
     const GfxBatchMaterialImpl& material = batch.material;
     SdlShaders::ESShaderProgram* program = GetProgram(material.shaderIndex);
     if (program == nullptr || !program->IsPassValid(0)) {
@@ -452,21 +646,13 @@ void GfxRenderer::DrawBatch(GfxBatch& batch) {
     GLenum mode = batch.kind == 1 ? GL_LINES : GL_TRIANGLES;
     ApplyBlend(material.blendMode);
 
-    const GfxBufferImpl& buffer = batch.buffer;
-    GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(sizeof(GfxVertex)) * buffer.GetVertexCount();
-    GLsizeiptr indexBytes = static_cast<GLsizeiptr>(sizeof(uint16_t)) * buffer.GetIndexCount();
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, vertexBytes, buffer.GetVertices(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, buffer.GetIndices(), GL_STREAM_DRAW);
-    stats_.bytesUploaded += vertexBytes + indexBytes;
-
     const GfImageImpl* texture = material.texture;
     bool textured = texture != nullptr && texture->GetTexture() != 0;
     SdlShaders::PassContext context;
     context.projection = mvp_;
     context.material = &material;
     context.listener = listener_;
+    context.alphaScale = material.blendMode == 1 ? 0.5f : 1.0f;
     for (int32_t pass = 0; pass < SdlShaders::ESShaderProgram::kMaxPasses; ++pass) {
         if (!program->IsPassValid(pass)) {
             continue;
@@ -491,25 +677,18 @@ void GfxRenderer::DrawBatch(GfxBatch& batch) {
             }
         }
         while (program->NextDraw(pass, context)) {
-            glEnableVertexAttribArray(SdlShaders::ESShaderProgram::kPositionAttribute);
-            glEnableVertexAttribArray(SdlShaders::ESShaderProgram::kColorAttribute);
-            glEnableVertexAttribArray(SdlShaders::ESShaderProgram::kTexCoordAttribute);
-            glVertexAttribPointer(SdlShaders::ESShaderProgram::kPositionAttribute, 4, GL_FLOAT,
-                                  GL_FALSE, sizeof(GfxVertex), reinterpret_cast<void*>(0));
-            glVertexAttribPointer(SdlShaders::ESShaderProgram::kColorAttribute, 4, GL_FLOAT,
-                                  GL_FALSE, sizeof(GfxVertex), reinterpret_cast<void*>(16));
-            glVertexAttribPointer(SdlShaders::ESShaderProgram::kTexCoordAttribute, 2, GL_FLOAT,
-                                  GL_FALSE, sizeof(GfxVertex), reinterpret_cast<void*>(32));
-            glDrawElements(mode, buffer.GetIndexCount(), GL_UNSIGNED_SHORT, nullptr);
+            glDrawArrays(mode, first, vertices);
             ++stats_.drawCalls;
-            glDisableVertexAttribArray(SdlShaders::ESShaderProgram::kPositionAttribute);
-            glDisableVertexAttribArray(SdlShaders::ESShaderProgram::kColorAttribute);
-            glDisableVertexAttribArray(SdlShaders::ESShaderProgram::kTexCoordAttribute);
         }
         program->EndPass(pass);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void GfxRequestGlAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
 // --- Lights ---

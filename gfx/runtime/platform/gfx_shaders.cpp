@@ -172,14 +172,14 @@ void ESShaderProgram1::ClearTexture() {
 
 void ESShaderProgram1::BeginPass(int32_t pass, const PassContext& context) {
     ESShaderProgram::BeginPass(pass, context);
-    glUniform4f(passes[pass].ambientLocation, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform4f(passes[pass].ambientLocation, 1.0f, 1.0f, 1.0f, context.alphaScale);
 }
 
 bool ESShaderProgram1::Init() {
     if (passCount > 0) {
         return IsPassValid(0);
     }
-    return InitPass(0, kGfxBasicVertexSource, kGfxBasicFragmentSource, 1);
+    return InitPass(0, sources.basicVertex, sources.basicFragment, 1);
 }
 
 // --- Lit sprites ---
@@ -198,7 +198,7 @@ void ESShaderProgram2::BeginPass(int32_t pass, const PassContext& context) {
     if (pass == 0) {
         GfColorRGBA ambient = context.material->ambientColor;
         glUniform4f(passes[0].ambientLocation, ambient.r / 255.0f, ambient.g / 255.0f,
-                    ambient.b / 255.0f, ambient.a / 255.0f);
+                    ambient.b / 255.0f, ambient.a / 255.0f * context.alphaScale);
     } else {
         GLint source = GL_SRC_ALPHA;
         GLint destination = GL_ONE_MINUS_SRC_ALPHA;
@@ -249,19 +249,22 @@ bool ESShaderProgram2::NextDraw(int32_t pass, const PassContext& context) {
 
 bool ESShaderProgram2::InitLit(const char* litFragmentSource, int32_t units) {
     if (passCount > 0) {
-        return IsPassValid(0) && IsPassValid(1);
+        return IsPassValid(0);
     }
-    bool basic = InitPass(0, kGfxBasicVertexSource, kGfxBasicFragmentSource, 1);
-    bool lit = InitPass(1, kGfxLitVertexSource, litFragmentSource, units);
-    return basic && lit;
+    if (!InitPass(0, sources.basicVertex, sources.basicFragment, 1)) {
+        return false;
+    }
+    // The game never lights anything: a driver that rejects the lit pass costs only the light.
+    InitPass(1, sources.litVertex, litFragmentSource, units);
+    return true;
 }
 
 bool ESShaderProgram2::Init() {
-    return InitLit(kGfxNormalMapFragmentSource, 2);
+    return InitLit(sources.normalMapFragment, 2);
 }
 
 bool ESShaderProgram3::Init() {
-    return InitLit(kGfxReflectFragmentSource, 3);
+    return InitLit(sources.reflectFragment, 3);
 }
 
 }  // namespace SdlShaders

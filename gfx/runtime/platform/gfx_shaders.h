@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gfx/runtime/platform/gfx_batch.h"
+#include "gfx/runtime/platform/gfx_shader_sources.h"
 
 class GfPostTransformListener;
 
@@ -15,6 +16,19 @@ struct PassContext {
     const float* projection = nullptr;  // column-major 4x4
     const GfxBatchMaterialImpl* material = nullptr;
     GfPostTransformListener* listener = nullptr;  // applied to light positions
+    // The stream carries the colour's own alpha; blend mode 1 halves it here, in the colour
+    // the first pass multiplies every vertex colour by.
+    float alphaScale = 1.0f;
+};
+
+// The texts a renderer's programs are built from: the built-in ones unless a test gives
+// others (a driver that rejects one, say).
+struct GfxProgramSources {
+    const char* basicVertex = kGfxBasicVertexSource;
+    const char* basicFragment = kGfxBasicFragmentSource;
+    const char* litVertex = kGfxLitVertexSource;
+    const char* normalMapFragment = kGfxNormalMapFragmentSource;
+    const char* reflectFragment = kGfxReflectFragmentSource;
 };
 
 // Compiles and links a program from two sources with the attributes bound to 0, 1 and 2;
@@ -30,6 +44,7 @@ public:
     static constexpr int32_t kColorAttribute = 1;
     static constexpr int32_t kTexCoordAttribute = 2;
 
+    explicit ESShaderProgram(const GfxProgramSources& programSources) : sources(programSources) {}
     virtual ~ESShaderProgram();
     // Binds a texture to a unit the current pass samples (others are ignored) and sets its
     // sampler and size uniforms.
@@ -39,7 +54,8 @@ public:
     virtual void EndPass(int32_t pass);
     // True once for every draw call the pass wants.
     virtual bool NextDraw(int32_t pass, const PassContext& context);
-    // Compiles and links the passes; false when any pass failed.
+    // Compiles and links the passes. A lit pass that fails is left out, and the program draws
+    // its ambient pass alone; false only when the first pass failed (it then draws nothing).
     virtual bool Init() = 0;
 
     // Passes that compiled, in their fixed slots; a program whose pass 0 failed draws nothing.
@@ -72,6 +88,7 @@ protected:
     bool InitPass(int32_t slot, const char* vertexSource, const char* fragmentSource,
                   int32_t units);
 
+    GfxProgramSources sources;
     int32_t currentPass = 0;
     int32_t passCount = 0;
     Pass passes[kMaxPasses];
@@ -81,6 +98,8 @@ protected:
 // Plain sprites: one pass, untinted by the ambient colour.
 class ESShaderProgram1 : public ESShaderProgram {
 public:
+    explicit ESShaderProgram1(const GfxProgramSources& s = GfxProgramSources())
+        : ESShaderProgram(s) {}
     void SetTexture(int32_t unit, uint32_t name, int32_t width, int32_t height) override;
     void ClearTexture() override;
     void BeginPass(int32_t pass, const PassContext& context) override;
@@ -90,6 +109,8 @@ public:
 // Lit sprites: an ambient pass, then one additive pass per light of the batch (at most 16).
 class ESShaderProgram2 : public ESShaderProgram {
 public:
+    explicit ESShaderProgram2(const GfxProgramSources& s = GfxProgramSources())
+        : ESShaderProgram(s) {}
     void SetTexture(int32_t unit, uint32_t name, int32_t width, int32_t height) override;
     void ClearTexture() override;
     void BeginPass(int32_t pass, const PassContext& context) override;
@@ -107,6 +128,8 @@ protected:
 // Lit sprites with a reflection map on the third unit.
 class ESShaderProgram3 : public ESShaderProgram2 {
 public:
+    explicit ESShaderProgram3(const GfxProgramSources& s = GfxProgramSources())
+        : ESShaderProgram2(s) {}
     bool Init() override;
 };
 

@@ -12,6 +12,7 @@
 #include "gfx/core/gf_file.h"
 #include "gfx/core/gf_locale_strings.h"
 #include "gfx/core/gf_wstring.h"
+#include "gfx/runtime/gf_image.h"
 #include "gfx/runtime/platform/gfx_audio_init.h"
 #include "gfx/runtime/platform/gfx_renderer.h"
 #include "gfx/runtime/platform/gfx_settings.h"
@@ -155,8 +156,7 @@ bool GfxSystem::Startup() {
 
     GfString_c title = ReadWindowTitle(impl.settings.locale);
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    GfxRequestGlAttributes();
     // SDL reports a desktop-fullscreen window at the desktop's size at once, but where no window
     // manager carries the request out (a bare X server) the window keeps the size it was made
     // with, and the frame would fill only part of what the engine draws and reads back. So it
@@ -228,6 +228,9 @@ void GfxSystem::Shutdown() {
     // The renderer's GL objects go while their context still exists.
     delete impl.renderer;
     impl.renderer = nullptr;
+    // The assets have freed their images; an image that outlives the platform is no longer
+    // listed.
+    GfImageImpl::ReleaseRegistry();
     impl.started = false;
     if (impl.context != nullptr) {
         SDL_GL_DeleteContext(impl.context);

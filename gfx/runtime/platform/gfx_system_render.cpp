@@ -1,6 +1,7 @@
 // GfxSystem's drawing, frame, image and light calls, forwarded to the renderer.
 #include "gfx/core/gf_assets.h"
 #include "gfx/runtime/anim/gf_animation_clip.h"
+#include "gfx/runtime/anim/gf_animation_scripts.h"
 #include "gfx/runtime/gf_event_listener.h"
 #include "gfx/runtime/gf_image.h"
 #include "gfx/runtime/platform/gfx_renderer.h"
@@ -18,10 +19,11 @@ void FreeImageHook(GfImage* image) {
     delete image;
 }
 
-// Wherever the platform is linked, GfAssets loads images and clips through it; without a
-// renderer (no window) the image loader gives null, as with no hook at all.
+// Wherever the platform is linked, GfAssets loads images and clips through it (without a
+// renderer, no window, the image loader gives null, as with no hook at all), and animation
+// script events reach the script machine.
 [[maybe_unused]] const bool kAssetHooksInstalled =
-    (GfxInstallImageHooks(), GfInstallClipHooks(), true);
+    (GfxInstallImageHooks(), GfInstallClipHooks(), GfInstallAnimationScripts(), true);
 
 GfImageImpl* TextureOf(GfImage* image) {
     return image != nullptr ? image->GetImpl() : nullptr;

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "gfx/core/gf_image_header.h"
+
 namespace {
 
 // SDL reads the asset manager's stream in place, without a copy of its own.
@@ -80,6 +82,15 @@ int32_t GfxPowerOfTwo(int32_t size, int32_t maxSize) {
     return pot <= maxSize ? pot : 0;
 }
 
+bool GfxImageSizeFits(int64_t width, int64_t height, int32_t maxTextureSize) {
+    if (width < 1 || height < 1 || width > maxTextureSize || height > maxTextureSize) {
+        return false;
+    }
+    const int64_t potWidth = GfxPowerOfTwo(static_cast<int32_t>(width), maxTextureSize);
+    const int64_t potHeight = GfxPowerOfTwo(static_cast<int32_t>(height), maxTextureSize);
+    return potWidth > 0 && potHeight > 0 && potWidth * potHeight <= kGfxMaxImagePixels;
+}
+
 bool GfxDecodeImage(const GfRef<GfFile_r>& stream, const char* displayName, bool quiet,
                     int32_t maxTextureSize, GfxDecodedImage* out) {
     *out = GfxDecodedImage();
@@ -89,10 +100,21 @@ bool GfxDecodeImage(const GfRef<GfFile_r>& stream, const char* displayName, bool
     } else if (stream->GetSize() > kGfxMaxImageFileBytes) {
         SDL_SetError("larger than %d bytes", kGfxMaxImageFileBytes);
     } else {
-        stream->Seek(0, false);
-        SDL_RWops* rw = OpenStreamRw(stream.Get());
-        if (rw != nullptr) {
-            decoded = IMG_Load_RW(rw, 1);
+        GfImageSize declared;
+        const GfImageHeader header = GfReadImageSize(*stream, &declared);
+        if (header == GfImageHeader::kUnknownFormat) {
+            SDL_SetError("not an image whose size can be read before decoding");
+        } else if (header == GfImageHeader::kBroken) {
+            SDL_SetError("no image size in its header");
+        } else if (!GfxImageSizeFits(declared.width, declared.height, maxTextureSize)) {
+            std::printf("Failed to create pow2 image\n");
+            return false;
+        } else {
+            stream->Seek(0, false);
+            SDL_RWops* rw = OpenStreamRw(stream.Get());
+            if (rw != nullptr) {
+                decoded = IMG_Load_RW(rw, 1);
+            }
         }
     }
     if (decoded == nullptr) {
@@ -104,7 +126,8 @@ bool GfxDecodeImage(const GfRef<GfFile_r>& stream, const char* displayName, bool
     int32_t potWidth = GfxPowerOfTwo(decoded->w, maxTextureSize);
     int32_t potHeight = GfxPowerOfTwo(decoded->h, maxTextureSize);
     SDL_Surface* pot = nullptr;
-    if (potWidth > 0 && potHeight > 0 && decoded->w > 0 && decoded->h > 0) {
+    // The decoder's own size, should it differ from the header's.
+    if (GfxImageSizeFits(decoded->w, decoded->h, maxTextureSize)) {
         // Masks that put R, G, B, A in that order in memory on a little-endian machine.
         pot = SDL_CreateRGBSurface(0, potWidth, potHeight, 32, 0x000000FFu, 0x0000FF00u,
                                    0x00FF0000u, 0xFF000000u);

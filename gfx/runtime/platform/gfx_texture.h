@@ -10,6 +10,9 @@ struct SDL_Surface;
 
 // Image files larger than this are refused before decoding.
 constexpr int32_t kGfxMaxImageFileBytes = 64 * 1024 * 1024;
+// An image whose power-of-two copy would hold more pixels (64 MiB of RGBA) is refused, by
+// the size its header declares, before it is decoded.
+constexpr int64_t kGfxMaxImagePixels = int64_t{4096} * 4096;
 
 // What a decoded image became.
 struct GfxDecodedImage {
@@ -24,9 +27,15 @@ struct GfxDecodedImage {
 // maxSize (a size below 1 gives 1).
 int32_t GfxPowerOfTwo(int32_t size, int32_t maxSize);
 
+// Whether an image of this size fits a power-of-two texture: both sides within
+// maxTextureSize and the copy within kGfxMaxImagePixels.
+bool GfxImageSizeFits(int64_t width, int64_t height, int32_t maxTextureSize);
+
 // Decodes the stream (named `displayName` in messages) and copies it into the top-left
-// corner of a transparent power-of-two surface. Sizes beyond maxTextureSize are refused with
-// "Failed to create pow2 image\n". False, with a message unless quiet, on any failure.
+// corner of a transparent power-of-two surface. The size is read from the file's header
+// first (gf_image_header.h): a format whose size cannot be read so is not decoded, and a
+// size that does not fit is refused with "Failed to create pow2 image\n" before anything is
+// allocated for it. False, with a message unless quiet, on any failure.
 bool GfxDecodeImage(const GfRef<GfFile_r>& stream, const char* displayName, bool quiet,
                     int32_t maxTextureSize, GfxDecodedImage* out);
 void GfxFreeSurface(SDL_Surface* surface);

@@ -11,6 +11,7 @@
 #include "gfx/korvu/korvu_context.h"
 #include "gfx/runtime/gf_event_listener.h"
 #include "gfx/runtime/gf_frame_clock.h"
+#include "gfx/runtime/gui/gf_gui_button.h"
 #include "gfx/runtime/platform/gfx_system.h"
 #include "tests/gfx/runtime/gf_loop_window_fixture.h"
 #include "tests/gfx/runtime/sdl_leak_suppressions.h"
@@ -159,9 +160,19 @@ TEST_F(GfApplicationLoop, PassesStepAtMostOnceAndDrawOnlyAfterAStep) {
     ASSERT_TRUE(app.RunFrame(false));
     EXPECT_EQ(gLog, (std::vector<std::string>{"AfterFrame"}));
 
+    // The script machine's pause flag: the step runs without advancing the contexts.
+    KorvuSetPaused(true);
+    EXPECT_TRUE(GfApplication::IsPaused());
+    gNow += 1;
+    gLog.clear();
+    ASSERT_TRUE(app.RunFrame(false));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"OnUpdate 33", "update", "AfterUpdate", "BeforeDraw",
+                                              "draw", "AfterDraw", "AfterFrame"}));
+
     gLog.clear();
     app.Resume();
     EXPECT_FALSE(GfApplication::IsPaused());
+    EXPECT_FALSE(KorvuIsPaused());
     EXPECT_EQ(gLog, (std::vector<std::string>{"resume"}));
     app.Shutdown();
 }
@@ -219,4 +230,19 @@ TEST_F(GfApplicationLoop, SceneManagerRunsWithoutTheProgramNamingIt) {
               std::string::npos)
         << typeid(*listener).name();
     app.Shutdown();
+}
+
+TEST_F(GfApplicationLoop, ShutdownForgetsTheDefaultClickSoundBeforeTheSoundsAreFreed) {
+    class ClickingApp : public RecordingApp {
+    public:
+        void OnInit() override {
+            RecordingApp::OnInit();
+            // Stands for a sound of the cache (never played): it must not outlive the cache.
+            GfGuiButton::SetDefaultClickSound(reinterpret_cast<GfSound*>(this));
+        }
+    } app;
+    app.Init();
+    EXPECT_NE(GfGuiButton::GetDefaultClickSound(), nullptr);
+    app.Shutdown();
+    EXPECT_EQ(GfGuiButton::GetDefaultClickSound(), nullptr);
 }

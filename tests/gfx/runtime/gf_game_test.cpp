@@ -12,7 +12,7 @@
 #include "gfx/runtime/gf_frame_clock.h"
 #include "gfx/runtime/gf_scene.h"
 #include "gfx/runtime/gf_scene_creator.h"
-#include "gfx/runtime/gf_scene_gui.h"
+#include "gfx/runtime/gui/gf_scene_gui.h"
 #include "gfx/runtime/platform/gfx_input.h"
 #include "tests/gfx/runtime/gf_test_scene_creator.h"
 

@@ -2,11 +2,17 @@
 #include "gfx/runtime/gf_image.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gfx/core/gf_assets.h"
+#include "gfx/core/gf_image_header.h"
+#include "gfx/core/gf_vec2.h"
 #include "gfx/runtime/platform/gfx_renderer.h"
 #include "gfx/runtime/platform/gfx_texture.h"
 #include "tests/gfx/runtime/gf_image_fixture.h"
@@ -245,6 +251,122 @@ TEST_F(GfImageLoading, FilesPastTheSizeCapAreRefused) {
         std::string prefix = name[0] == 's' ? "zip://" : "data/";
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
                   "Failed to load image " + prefix + name + tail);
+    }
+}
+
+// A PNG of 16384 x 16384 one-bit grey pixels, all black: a few tens of kilobytes that
+// decode to gigabytes.
+std::string PngBomb() {
+    auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    auto chunk = [&](const char* type, const std::string& body) {
+        std::string typed = std::string(type, 4) + body;
+        uLong crc =
+            crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+        return be32(static_cast<uint32_t>(body.size())) + typed + be32(static_cast<uint32_t>(crc));
+    };
+    const uint32_t side = 16384;
+    const std::string header = be32(side) + be32(side) + std::string("\x01\x00\x00\x00\x00", 5);
+    // Each row: filter byte 0 and side / 8 bytes of pixels, all zero.
+    std::string row(1 + side / 8, '\0');
+    std::string compressed;
+    z_stream z{};
+    deflateInit(&z, 9);
+    std::vector<unsigned char> out(1 << 16);
+    for (uint32_t y = 0; y <= side; ++y) {
+        z.next_in = reinterpret_cast<Bytef*>(row.data());
+        z.avail_in = y < side ? static_cast<uInt>(row.size()) : 0;
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, y < side ? Z_NO_FLUSH : Z_FINISH);
+            compressed.append(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed) +
+           chunk("IEND", "");
+}
+
+// The largest block SDL was asked for while installed (SDL's surfaces come from it).
+struct LargestSdlAllocation {
+    static inline size_t largest = 0;
+    static inline SDL_malloc_func realMalloc = nullptr;
+    static inline SDL_calloc_func realCalloc = nullptr;
+    static inline SDL_realloc_func realRealloc = nullptr;
+    static inline SDL_free_func realFree = nullptr;
+
+    LargestSdlAllocation() {
+        largest = 0;
+        SDL_GetMemoryFunctions(&realMalloc, &realCalloc, &realRealloc, &realFree);
+        SDL_SetMemoryFunctions(
+            [](size_t n) { return realMalloc(Note(n)); },
+            [](size_t count, size_t n) { return realCalloc(count, Note(count * n) / count); },
+            [](void* p, size_t n) { return realRealloc(p, Note(n)); }, realFree);
+    }
+    ~LargestSdlAllocation() {
+        SDL_SetMemoryFunctions(realMalloc, realCalloc, realRealloc, realFree);
+    }
+    static size_t Note(size_t n) {
+        largest = n > largest ? n : largest;
+        return n;
+    }
+};
+
+TEST_F(GfImageLoading, SizeIsCheckedFromTheHeaderBeforeDecoding) {
+    const std::string bomb = PngBomb();
+    ASSERT_LT(bomb.size(), 300u * 1024);
+    ASSERT_TRUE(folder.WriteText("bomb.png", bomb));
+    ASSERT_TRUE(
+        folder.WriteText("scan.tif", std::string("II*\0\x08\0\0\0", 8) + std::string(64, '\0')));
+    ASSERT_TRUE(folder.WritePng("fine.png", 300, 10, [](int, int) { return Solid(1, 2, 3); }));
+    struct Case {
+        const char* name;
+        const char* message;  // empty: it loads
+    };
+    const Case cases[] = {
+        {"bomb.png", "Failed to create pow2 image\n"},
+        {"scan.tif",
+         "Failed to load image data/scan.tif : not an image whose size can be read before "
+         "decoding\n"},
+        {"fine.png", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        LargestSdlAllocation watch;
+        std::unique_ptr<GfImageImpl> image(GfImageImpl::Create(c.name));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(image != nullptr, c.message[0] == '\0');
+        // The surfaces of a 300 x 10 image at most: 512 x 16 pixels of 4 bytes.
+        EXPECT_LE(LargestSdlAllocation::largest, 64u * 1024) << LargestSdlAllocation::largest;
+    }
+}
+
+// The header reader agrees with real encoders.
+TEST_F(GfImageLoading, HeaderSizesMatchWhatEncodersWrite) {
+    const GfVec2i sizes[] = {GfVec2i(1, 1), GfVec2i(37, 21), GfVec2i(300, 7)};
+    for (const GfVec2i& size : sizes) {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        SDL_FillRect(surface, nullptr, 0xff336699u);
+        const std::string base = folder.root + "/data/enc";
+        ASSERT_EQ(IMG_SavePNG(surface, (base + ".png").c_str()), 0);
+        ASSERT_EQ(SDL_SaveBMP(surface, (base + ".bmp").c_str()), 0);
+        ASSERT_EQ(IMG_SaveJPG(surface, (base + ".jpg").c_str(), 90), 0);
+        SDL_FreeSurface(surface);
+        for (const char* extension : {".png", ".bmp", ".jpg"}) {
+            SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y) + extension);
+            GfRef<GfFile_r> stream = CreateReadFile((std::string("enc") + extension).c_str());
+            ASSERT_TRUE(stream);
+            GfImageSize read;
+            ASSERT_EQ(GfReadImageSize(*stream, &read), GfImageHeader::kSize);
+            EXPECT_EQ(read.width, size.x);
+            EXPECT_EQ(read.height, size.y);
+        }
     }
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gfx/core/gf_assets.h"
-#include "gfx/runtime/gf_scene_gui.h"
+#include "gfx/runtime/gui/gf_scene_gui.h"
 #include "gfx/runtime/gf_screen.h"
 #include "gfx/runtime/platform/gfx_system.h"
 #include "tests/gfx/runtime/platform/gfx_sound_fixture.h"
@@ -29,7 +29,9 @@ std::string Point(const char* what, int32_t x, int32_t y, int32_t second) {
 class ButtonGui : public GfSceneGUI {
 public:
     explicit ButtonGui(Log* log)
-        : GfSceneGUI(GfVec2(0.0f, 0.0f), GfVec2(1024.0f, 600.0f), 0, 0), log(log) {}
+        : GfSceneGUI(GfVec2(0.0f, 0.0f), GfVec2(1024.0f, 600.0f), 0, 0), log(log) {
+        inputEnabled = true;
+    }
 
 protected:
     void Update() override { log->push_back("gui tick"); }
@@ -132,11 +134,11 @@ TEST(GfSceneGui, RootTakesTheScreenSizeOfItsConstruction) {
     GfScene second;
     ASSERT_NE(first.gui, nullptr);
     ASSERT_NE(second.gui, nullptr);
-    EXPECT_EQ(first.gui->GetSize(), GfVec2(1024.0f, 600.0f));
-    EXPECT_EQ(second.gui->GetSize(), GfVec2(600.0f, 1024.0f));
-    EXPECT_EQ(second.gui->GetPosition(), GfVec2(0.0f, 0.0f));
-    EXPECT_EQ(second.gui->GetAlignH(), 0);
-    EXPECT_EQ(second.gui->GetAlignV(), 0);
+    EXPECT_EQ(first.gui->size, GfVec2(1024.0f, 600.0f));
+    EXPECT_EQ(second.gui->size, GfVec2(600.0f, 1024.0f));
+    EXPECT_EQ(second.gui->position, GfVec2(0.0f, 0.0f));
+    EXPECT_EQ(second.gui->alignH, 0);
+    EXPECT_EQ(second.gui->alignV, 0);
 
     // A plain root holds no control, so it takes nothing.
     GfSetScreenSize(1024, 600);

@@ -17,6 +17,7 @@
 #include "gfx/runtime/gf_draw.h"
 #include "gfx/runtime/gf_image.h"
 #include "gfx/runtime/platform/gfx_system.h"
+#include "tests/gfx/runtime/font/gf_shipped_fonts.h"
 #include "tests/gfx/runtime/gf_loop_window_fixture.h"
 #include "tests/gfx/runtime/gf_recording_canvas.h"
 
@@ -76,15 +77,7 @@ protected:
         ASSERT_TRUE(GfxSystem::Create());
         platform = GfxSystem::Instance();
         ASSERT_TRUE(platform->IsStarted());
-        GfAssets* assets = GfAssets::Instance();
-        ASSERT_TRUE(assets->AddAlias("screen", "screen/high"));
-        ASSERT_TRUE(assets->MountArchive(GF_DATA_DIR "/screen.data"));
-        for (const char* name : {"small", "normal", "large"}) {
-            const GfString_c path =
-                assets->ResolvePath((std::string("screen:fonts_universal_bin/") + name).c_str());
-            fonts.emplace_back(GfxSystem::CreateFont(path.c_str(), ""));
-            ASSERT_EQ(fonts.back()->GetLoadResult(), 0) << name;
-        }
+        ASSERT_NO_FATAL_FAILURE(LoadShippedFonts(GF_DATA_DIR "/screen.data", &fonts));
     }
     void TearDown() override {
         fonts.clear();

@@ -25,6 +25,17 @@ inline std::ostream& operator<<(std::ostream& out, const GfxGlPixel& p) {
     return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
 }
 
+// A grey point light without specular, its falloff constant 1 and nothing else.
+inline GfxLight GfxGreyLight(float x, float y, float height, uint8_t level = 255) {
+    GfxLight light;
+    light.x = x;
+    light.y = y;
+    light.height = height;
+    light.color = GfColorRGBA(level, level, level, 255);
+    light.falloffConstant = 1.0f;
+    return light;
+}
+
 class GfxGlFixture : public ::testing::Test {
 protected:
     static constexpr int kWidth = 128;
@@ -39,8 +50,7 @@ protected:
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             return;
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        GfxRequestGlAttributes();  // the game's own context
         window = SDL_CreateWindow("gl test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window == nullptr) {

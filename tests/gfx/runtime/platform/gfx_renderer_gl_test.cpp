@@ -3,6 +3,8 @@
 #include "gfx/runtime/platform/gfx_renderer.h"
 
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "gfx/core/gf_assets.h"
 #include "gfx/core/gf_random.h"
@@ -12,6 +14,36 @@
 #include "tests/gfx/runtime/platform/gfx_gl_fixture.h"
 
 namespace {
+
+// A seeded scene of `count` images (three textures), fills and outlines in all blend modes, at
+// tenths of a pixel (lines between pixel centres light pixels past their ends); `first` the
+// first shape's colour (null: drawn like the rest); afterEach after every shape.
+void DrawSeededShapes(GfxRenderer* renderer, const std::vector<std::unique_ptr<GfImageImpl>>& t,
+                      uint32_t seed, int count, const GfColorRGBA* first,
+                      const std::function<void()>& afterEach) {
+    GfRandom random(seed);
+    for (int i = 0; i < count; ++i) {
+        float x = static_cast<float>(random.NextInt(0, 1100)) / 10.0f;
+        float y = static_cast<float>(random.NextInt(0, 1100)) / 10.0f;
+        float size = static_cast<float>(random.NextInt(40, 300)) / 10.0f;
+        renderer->SetBlendMode(random.NextInt(0, 3));
+        GfColorRGBA color(static_cast<uint8_t>(random.NextInt(0, 255)),
+                          static_cast<uint8_t>(random.NextInt(0, 255)),
+                          static_cast<uint8_t>(random.NextInt(0, 255)),
+                          static_cast<uint8_t>(random.NextInt(60, 255)));
+        renderer->SetColor(i == 0 && first != nullptr ? *first : color);
+        int what = random.NextInt(0, 4);
+        if (what == 4) {
+            renderer->DrawRect(x, y, size, size);
+        } else if (what == 3) {
+            renderer->FillRect(x, y, size, size);
+        } else {
+            renderer->DrawImage(t[static_cast<size_t>(what)].get(), x, y, size, size);
+        }
+        afterEach();
+    }
+    renderer->SetBlendMode(0);
+}
 
 class GfxRendererPixels : public GfxGlFixture {
 protected:
@@ -31,6 +63,23 @@ protected:
             }
             return right ? GfColorRGBA(255, 255, 255, 255) : GfColorRGBA(0, 0, 255, 255);
         });
+    }
+
+    // Three 8 x 8 textures of colour gradients and varying alpha, for the seeded scenes; as
+    // many as loaded.
+    std::vector<std::unique_ptr<GfImageImpl>> SceneTextures() {
+        std::vector<std::unique_ptr<GfImageImpl>> textures;
+        for (int t = 0; t < 3; ++t) {
+            auto image = Image("t" + std::to_string(t) + ".png", 8, 8, [t](int x, int y) {
+                return GfColorRGBA(static_cast<uint8_t>(40 + 70 * t), static_cast<uint8_t>(x * 30),
+                                   static_cast<uint8_t>(y * 30),
+                                   static_cast<uint8_t>(128 + 16 * x));
+            });
+            if (image != nullptr) {
+                textures.push_back(std::move(image));
+            }
+        }
+        return textures;
     }
 
     GfImageFolder folder;
@@ -156,40 +205,16 @@ TEST_F(GfxRendererPixels, LinesAndRectangleOutlines) {
 
 // The same seeded scene drawn with batching and with a flush after every primitive.
 TEST_F(GfxRendererPixels, BatchingNeverChangesThePicture) {
-    std::vector<std::unique_ptr<GfImageImpl>> textures;
-    for (int t = 0; t < 3; ++t) {
-        textures.push_back(Image("t" + std::to_string(t) + ".png", 8, 8, [t](int x, int y) {
-            return GfColorRGBA(static_cast<uint8_t>(40 + 70 * t), static_cast<uint8_t>(x * 30),
-                               static_cast<uint8_t>(y * 30), static_cast<uint8_t>(128 + 16 * x));
-        }));
-        ASSERT_NE(textures.back(), nullptr);
-    }
+    std::vector<std::unique_ptr<GfImageImpl>> textures = SceneTextures();
+    ASSERT_EQ(textures.size(), 3u);
     auto scene = [&](bool flushEach) {
-        GfRandom random(1234);
         renderer->BeginFrame(GfColorRGBA(30, 30, 30, 255));
         int32_t batches = 0;
-        for (int i = 0; i < 300; ++i) {
-            // Tenths of a pixel: lines between pixel centres light pixels past their ends.
-            float x = static_cast<float>(random.NextInt(0, 1100)) / 10.0f;
-            float y = static_cast<float>(random.NextInt(0, 1100)) / 10.0f;
-            float size = static_cast<float>(random.NextInt(40, 300)) / 10.0f;
-            renderer->SetBlendMode(random.NextInt(0, 3));
-            renderer->SetColor(GfColorRGBA(static_cast<uint8_t>(random.NextInt(0, 255)),
-                                           static_cast<uint8_t>(random.NextInt(0, 255)),
-                                           static_cast<uint8_t>(random.NextInt(0, 255)),
-                                           static_cast<uint8_t>(random.NextInt(60, 255))));
-            int what = random.NextInt(0, 4);
-            if (what == 4) {
-                renderer->DrawRect(x, y, size, size);
-            } else if (what == 3) {
-                renderer->FillRect(x, y, size, size);
-            } else {
-                renderer->DrawImage(textures[static_cast<size_t>(what)].get(), x, y, size, size);
-            }
+        DrawSeededShapes(renderer, textures, 1234, 300, nullptr, [&] {
             if (flushEach) {
                 batches += renderer->FlushBatches();
             }
-        }
+        });
         batches += renderer->FlushBatches();
         return std::make_pair(Frame(), batches);
     };
@@ -200,6 +225,99 @@ TEST_F(GfxRendererPixels, BatchingNeverChangesThePicture) {
     int difference = -1;
     EXPECT_TRUE(SameRgb(batched.first, single.first, &difference))
         << "first difference at pixel " << difference;
+}
+
+// The seeded scene, then one fill of its own material whose colour is `top`: the last batch of
+// the frame.
+void DrawReuseScene(GfxRenderer* renderer, const std::vector<std::unique_ptr<GfImageImpl>>& t,
+                    const GfColorRGBA& first, const GfColorRGBA& top) {
+    DrawSeededShapes(renderer, t, 4321, 400, &first, [] {});
+    renderer->SetAmbientColor(GfColorRGBA(250, 250, 250, 255));  // a material of its own
+    renderer->SetColor(top);
+    renderer->FillRect(40, 40, 50, 30);
+    renderer->SetAmbientColor(GfColorRGBA(255, 255, 255, 255));
+}
+
+// Frames that begin as the ones before them are drawn partly from the picture the earlier
+// ones left: each frame looks as it does with every batch drawn.
+TEST_F(GfxRendererPixels, ReusedFrameBeginningsNeverChangeThePicture) {
+    std::vector<std::unique_ptr<GfImageImpl>> textures = SceneTextures();
+    ASSERT_EQ(textures.size(), 3u);
+    const GfColorRGBA grey(30, 30, 30, 255), blue(10, 20, 90, 255);
+    const GfColorRGBA red(255, 0, 0, 200), green(0, 255, 0, 200), white(255, 255, 255, 255);
+    struct Step {
+        const char* what;
+        GfColorRGBA clear, first, top;
+        bool reuses;  // some batches come from the picture
+    };
+    const Step frames[] = {
+        {"first frame", grey, white, red, false},
+        {"the same again", grey, white, red, false},
+        {"held still for two frames: pictured", grey, white, red, false},
+        {"all from the picture", grey, white, red, true},
+        {"the last batch changes", grey, white, green, false},
+        {"it changes again; the rest held still: pictured", grey, white, red, false},
+        {"picture and the last batch", grey, white, green, true},
+        {"the same", grey, white, green, true},
+        {"another clear colour", blue, white, red, false},
+        {"the first batch changes", blue, red, red, false},
+        {"the same again", blue, red, red, false},
+        {"pictured", blue, red, red, false},
+        {"all from the picture again", blue, red, red, true},
+    };
+    std::vector<std::vector<uint8_t>> reused;
+    for (bool reuse : {true, false}) {
+        renderer->SetFrameReuse(reuse);
+        for (const Step& f : frames) {
+            SCOPED_TRACE(f.what);
+            renderer->BeginFrame(f.clear);
+            DrawReuseScene(renderer, textures, f.first, f.top);
+            std::vector<uint8_t> pixels = Frame();
+            const int32_t fromPicture = renderer->GetStats().batchesReused;
+            if (reuse) {
+                EXPECT_EQ(fromPicture > 0, f.reuses) << fromPicture;
+                reused.push_back(pixels);
+            } else {
+                EXPECT_EQ(fromPicture, 0);
+                size_t at = static_cast<size_t>(&f - frames);
+                int difference = -1;
+                EXPECT_TRUE(SameRgb(reused[at], pixels, &difference))
+                    << "first difference at pixel " << difference;
+            }
+        }
+    }
+    EXPECT_TRUE(renderer->GetFrameReuse() == false);
+}
+
+// An image freed and another made where it was: a frame that begins as before with the new
+// image shows the new image, not the picture of the old one.
+TEST_F(GfxRendererPixels, FreedImageIsNeverDrawnFromAPicture) {
+    renderer->SetSmoothing(false);
+    ASSERT_TRUE(
+        folder.WritePng("old.png", 4, 4, [](int, int) { return GfColorRGBA(200, 0, 0, 255); }));
+    ASSERT_TRUE(
+        folder.WritePng("new.png", 4, 4, [](int, int) { return GfColorRGBA(0, 0, 200, 255); }));
+    alignas(GfImageImpl) unsigned char storage[sizeof(GfImageImpl)];
+    GfImageImpl* image = new (storage) GfImageImpl(false);
+    ASSERT_TRUE(image->Load("old.png"));
+    auto frame = [&] {
+        renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+        renderer->SetColor(GfColorRGBA(255, 255, 255, 255));
+        for (int i = 0; i < 300; ++i) {  // enough vertices to be worth a picture
+            renderer->DrawImage(image, static_cast<float>(i % 100), 0, 28, 128);
+        }
+        return Frame();
+    };
+    for (int i = 0; i < 4; ++i) {
+        frame();
+    }
+    ASSERT_GT(renderer->GetStats().batchesReused, 0);
+    image->~GfImageImpl();
+    image = new (storage) GfImageImpl(false);
+    ASSERT_TRUE(image->Load("new.png"));
+    std::vector<uint8_t> pixels = frame();
+    EXPECT_TRUE(GfxNear(At(pixels, 50, 64), 0, 0, 200)) << At(pixels, 50, 64);
+    image->~GfImageImpl();
 }
 
 // A line lights pixels up to half a pixel beyond its end points, so one drawn just outside a
@@ -287,12 +405,7 @@ TEST_F(GfxRendererPixels, LitBatchesDrawAmbientThenOneAdditivePassPerLight) {
     renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
     renderer->SetAmbientColor(GfColorRGBA(0, 0, 0, 255));
     renderer->SetBlendMode(3);
-    GfxLight light;
-    light.x = 32;
-    light.y = 32;
-    light.height = 20;
-    light.color = GfColorRGBA(255, 255, 255, 255);
-    light.falloffConstant = 1.0f;
+    GfxLight light = GfxGreyLight(32, 32, 20);
     light.falloffLinear = 0.01f;
     renderer->PushLight(&light);
     renderer->SetShader(1);
@@ -337,10 +450,7 @@ TEST_F(GfxRendererPixels, LitBatchRestoresItsBlendFunction) {
     std::unique_ptr<GfImageImpl> white =
         Image("restore.png", 4, 4, [](int, int) { return GfColorRGBA(255, 255, 255, 255); });
     ASSERT_NE(white, nullptr);
-    GfxLight light;
-    light.height = 10;
-    light.color = GfColorRGBA(255, 255, 255, 255);
-    light.falloffConstant = 1.0f;
+    GfxLight light = GfxGreyLight(0, 0, 10);
     struct Case {
         int32_t mode;
         GLint source, destination;
@@ -380,12 +490,7 @@ TEST_F(GfxRendererPixels, LitProgramsTurnTheNormalWithTheTransform) {
     std::unique_ptr<GfImageImpl> white =
         Image("flat.png", 4, 4, [](int, int) { return GfColorRGBA(255, 255, 255, 255); });
     ASSERT_NE(white, nullptr);
-    GfxLight light;
-    light.x = 64;
-    light.y = 64;
-    light.height = 30;
-    light.color = GfColorRGBA(200, 200, 200, 255);
-    light.falloffConstant = 1.0f;
+    GfxLight light = GfxGreyLight(64, 64, 30, 200);
     std::vector<uint8_t> frames[2];
     for (int turn = 0; turn < 2; ++turn) {
         renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
@@ -450,13 +555,7 @@ TEST_F(GfxRendererPixels, ArchiveImageWithANormalMapFromItsDescription) {
     ASSERT_NE(stone->GetSubImage(0), nullptr);
     ASSERT_NE(flat, nullptr);
 
-    GfxLight light;
-    light.x = 32;
-    light.y = 32;
-    light.height = 40;
-    light.color = GfColorRGBA(255, 255, 255, 255);
-    light.specularColor = GfColorRGBA(0, 0, 0, 0);
-    light.falloffConstant = 1.0f;
+    GfxLight light = GfxGreyLight(32, 32, 40);
     renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
     renderer->DrawImage(stone.get(), 64, 64, 32, 32);
     renderer->SetAmbientColor(GfColorRGBA(0, 0, 0, 255));

@@ -1,6 +1,10 @@
 // The three programs on a real driver: passes, texture units, uniforms, compile errors.
 #include "gfx/runtime/platform/gfx_shaders.h"
 
+#include <memory>
+
+#include "gfx/runtime/gf_image.h"
+#include "tests/gfx/runtime/gf_image_fixture.h"
 #include "tests/gfx/runtime/platform/gfx_gl_fixture.h"
 
 namespace {
@@ -52,6 +56,76 @@ TEST_F(GfxShaderPrograms, CompileAndLinkErrorsPrintTheLog) {
               0u);
     std::string link = testing::internal::GetCapturedStdout();
     EXPECT_EQ(link.rfind("Error linking program:\n", 0), 0u) << link;
+}
+
+// A driver that rejects a lit program's source costs only the lights: the pass is left out,
+// the renderer starts, lit batches draw their ambient pass. Without the plain pass nothing
+// could draw, and the renderer is refused.
+TEST_F(GfxShaderPrograms, ProgramSourceThatDoesNotCompile) {
+    const char* const kBroken = "void main() { this is not GLSL; }";
+    struct Case {
+        const char* name;
+        const char* SdlShaders::GfxProgramSources::*source;
+        int32_t passes[3];  // of programs 0, 1, 2; all 0: no renderer
+    };
+    using Sources = SdlShaders::GfxProgramSources;
+    const Case cases[] = {
+        {"normal-map fragment", &Sources::normalMapFragment, {1, 1, 2}},
+        {"reflection fragment", &Sources::reflectFragment, {1, 2, 1}},
+        {"lit vertex", &Sources::litVertex, {1, 1, 1}},
+        {"plain fragment", &Sources::basicFragment, {0, 0, 0}},
+    };
+    GfImageFolder folder;
+    ASSERT_TRUE(folder.WritePng("white.png", 4, 4,
+                                [](int, int) { return GfColorRGBA(255, 255, 255, 255); }));
+    delete renderer;
+    renderer = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sources sources;
+        sources.*c.source = kBroken;
+        testing::internal::CaptureStdout();
+        renderer = GfxRenderer::Create(kWidth, kHeight, sources);
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log.rfind("Error compiling shader:\n", 0), 0u) << log;
+        if (c.passes[0] == 0) {
+            EXPECT_EQ(renderer, nullptr);
+            continue;
+        }
+        ASSERT_NE(renderer, nullptr);
+        for (int32_t index = 0; index < 3; ++index) {
+            EXPECT_EQ(renderer->GetProgram(index)->GetPassCount(), c.passes[index]) << index;
+        }
+        // Lit with a light: the ambient pass alone where the lit pass is gone.
+        std::unique_ptr<GfImageImpl> white(GfImageImpl::Create("white.png"));
+        ASSERT_NE(white, nullptr);
+        GfxLight light = GfxGreyLight(16, 16, 10);
+        for (int32_t shader : {1, 2}) {
+            SCOPED_TRACE(shader);
+            renderer->BeginFrame(GfColorRGBA(0, 0, 0, 255));
+            renderer->SetAmbientColor(GfColorRGBA(100, 100, 100, 255));
+            renderer->PushLight(&light);
+            renderer->SetShader(shader);
+            renderer->DrawImage(white.get(), 0, 0, 32, 32);
+            renderer->SetShader(0);
+            renderer->ClearLights();
+            renderer->SetAmbientColor(GfColorRGBA(255, 255, 255, 255));
+            renderer->DrawImage(white.get(), 64, 64, 32, 32);
+            std::vector<uint8_t> frame = Frame();
+            const bool lit = c.passes[shader] == 2;
+            EXPECT_EQ(renderer->GetStats().drawCalls, lit ? 3 : 2);
+            GfxGlPixel p = At(frame, 16, 16);
+            if (lit) {
+                EXPECT_GT(p.r, 110) << p;
+            } else {
+                EXPECT_TRUE(GfxNear(p, 100, 100, 100)) << p;
+            }
+            EXPECT_TRUE(GfxNear(At(frame, 80, 80), 255, 255, 255)) << At(frame, 80, 80);
+        }
+        white.reset();
+        delete renderer;
+        renderer = nullptr;
+    }
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gfx/core/gf_assets.h"
+#include "gfx/runtime/gf_image.h"
 #include "gfx/runtime/platform/gfx_system_impl.h"
 #include "tests/gfx/runtime/platform/gfx_temp_dir_fixture.h"
 #include "tests/gfx/runtime/sdl_leak_suppressions.h"
@@ -112,6 +115,27 @@ TEST_F(GfxSystemWindow, StartsInARealWindowAndShutsDownCleanly) {
     ASSERT_TRUE(GfxSystem::Create());
     EXPECT_TRUE(GfxSystem::Instance()->IsStarted());
     EXPECT_TRUE(GfxSystem::Instance()->PollEvents());
+}
+
+// Shutdown releases the image registry: the assets' images are freed, and one made outside
+// them that outlives the platform is no longer listed; it goes later without GL.
+TEST_F(GfxSystemWindow, ShutdownReleasesTheImageRegistry) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, 0xffffffffu);
+    ASSERT_EQ(SDL_SaveBMP(surface, "data/pic.bmp"), 0);
+    SDL_FreeSurface(surface);
+    ASSERT_TRUE(GfxSystem::Create());
+    const int32_t before = GfImageImpl::GetRegistryCount();
+    ASSERT_NE(GfAssets::Instance()->GetImage("pic.bmp"), nullptr);  // owned by the assets
+    std::unique_ptr<GfImageImpl> survivor(GfxSystem::Instance()->CreateImage("pic.bmp"));
+    ASSERT_NE(survivor, nullptr);
+    EXPECT_EQ(GfImageImpl::GetRegistryCount(), before + 2);
+    GfxSystem::Destroy();
+    EXPECT_EQ(GfImageImpl::GetRegistryCount(), 0);
+    EXPECT_EQ(GfImageImpl::GetRegistered(0), nullptr);
+    survivor.reset();
+    EXPECT_EQ(GfImageImpl::GetRegistryCount(), 0);
 }
 
 TEST_F(GfxSystemWindow, TitleFollowsTheLocaleAndFallsBackToEnglish) {
