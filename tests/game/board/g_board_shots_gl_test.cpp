@@ -1,15 +1,10 @@
 // The game's own art: one 10 x 10 level with a bridge and a tube, half its pairs solved, drawn
 // by the board's objects over each skin's background in a real window. The frames are kept
-// as board-<skin>.png beside the test (for the docs) and read back: the solved paths change
-// exactly the cells they cover. Skipped while the data folder holds no skin art.
+// as board-<skin>.png in the folder the test runs in (for the docs) and read back: the solved paths
+// change exactly the cells they cover. Skipped while the data folder holds no skin art.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,58 +16,26 @@
 #include "game/skins/game_skin.h"
 #include "gfx/core/gf_assets.h"
 #include "gfx/runtime/gf_canvas.h"
-#include "gfx/runtime/gf_frame_clock.h"
-#include "gfx/runtime/gf_screen.h"
-#include "gfx/runtime/platform/gfx_system.h"
 #include "gfx/runtime/world/gf_game_world.h"
+#include "tests/game/board/board_window_fixture.h"
 #include "tests/gfx/runtime/sdl_leak_suppressions.h"
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 600;
-
-class BoardShots : public ::testing::Test {
+class BoardShots : public BoardWindow {
 protected:
     void SetUp() override {
         const std::filesystem::path data = GF_DATA_DIR;
         if (!std::filesystem::exists(data / "screen.data")) {
             GTEST_SKIP() << "no built data folder";
         }
-        char pattern[] = "/tmp/board_shots_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        std::filesystem::create_directories(root / "data");
         for (const char* archive : {"screen.data", "levels.data"}) {
-            std::filesystem::create_symlink(data / archive, root / "data" / archive);
+            std::filesystem::create_symlink(data / archive,
+                                            std::filesystem::path(folder.root) / "data" / archive);
         }
-        std::ofstream(root / "data/gfx.settings")
-            << "appName = BoardShots\rwindowMode = default\rwindowWidth = " << kWidth
-            << "\rwindowHeight = " << kHeight << "\r";
-        std::ofstream(root / "data/gfx_en.json") << "{ \"windowCaption\": \"BoardShots\" }";
-        shots = std::filesystem::current_path();
-        std::filesystem::current_path(root);
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_TRUE(GfxSystem::Create());
-        platform = GfxSystem::Instance();
-        GfAssets* assets = GfAssets::Instance();
-        assets->AddAlias("screen", "screen/high");
-        assets->AddAlias("gui", "screen:gui");
-        ASSERT_TRUE(assets->MountArchive("screen.data"));
-        ASSERT_TRUE(assets->MountArchive("levels.data"));
-        GfSetScreenSize(kWidth, kHeight);
-        GfFrameClock::Instance().SetLastStepMs(33);
-    }
-    void TearDown() override {
-        GfFrameClock::Instance().Reset();
-        if (platform != nullptr) {
-            GfxSystem::Destroy();
-        }
-        if (!root.empty()) {
-            std::filesystem::current_path(shots);
-            std::filesystem::remove_all(root);
-        }
+        OpenWindow();
+        ASSERT_TRUE(GfAssets::Instance()->MountArchive("screen.data"));
+        ASSERT_TRUE(GfAssets::Instance()->MountArchive("levels.data"));
     }
 
     // The first 10 x 10 level holding a bridge and a tube.
@@ -112,28 +75,13 @@ protected:
 
     // The skin's background over the screen, as its plane draws it, then the board.
     std::vector<uint8_t> Frame(const GameSkin& skin, GBoard& board) {
-        EXPECT_TRUE(platform->BeginFrame(GfColorRGBA(0, 0, 0, 255)));
-        GfCanvas* canvas = GfCanvas::Get();
-        canvas->SetColor(skin.backgroundColor);
-        canvas->DrawImage(skin.backgroundImage, 0, 0, kWidth, kHeight);
-        canvas->SetColor(GfColorRGBA(255, 255, 255, 255));
-        board.world->Draw();
-        std::vector<uint8_t> pixels;
-        int32_t w = 0;
-        int32_t h = 0;
-        EXPECT_TRUE(platform->ReadPixels(&pixels, &w, &h));
-        EXPECT_EQ(w, kWidth);
-        platform->Present();
-        return pixels;
-    }
-
-    void Save(const std::vector<uint8_t>& pixels, const std::string& name) const {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(const_cast<uint8_t*>(pixels.data()), kWidth,
-                                                        kHeight, 32, kWidth * 4, 0x000000FFu,
-                                                        0x0000FF00u, 0x00FF0000u, 0xFF000000u);
-        ASSERT_NE(surface, nullptr);
-        EXPECT_EQ(IMG_SavePNG(surface, (shots / name).c_str()), 0);
-        SDL_FreeSurface(surface);
+        return Capture([&skin, &board] {
+            GfCanvas* canvas = GfCanvas::Get();
+            canvas->SetColor(skin.backgroundColor);
+            canvas->DrawImage(skin.backgroundImage, 0, 0, kWidth, kHeight);
+            canvas->SetColor(GfColorRGBA(255, 255, 255, 255));
+            board.world->Draw();
+        });
     }
 
     // How many pixels of a cell's middle differ between two frames (10 x 10 board: 60-pixel
@@ -153,10 +101,6 @@ protected:
         }
         return changed;
     }
-
-    std::filesystem::path root;
-    std::filesystem::path shots;
-    GfxSystem* platform = nullptr;
 };
 
 TEST_F(BoardShots, HalfSolvedInEachSkin) {
@@ -191,7 +135,8 @@ TEST_F(BoardShots, HalfSolvedInEachSkin) {
             board.UpdateCamera();
         }
         const std::vector<uint8_t> half = Frame(*skin, board);
-        Save(half, std::string("board-") + skin->name.c_str() + ".png");
+        SavePng(half,
+                (startFolder / (std::string("board-") + skin->name.c_str() + ".png")).string());
 
         for (int32_t y = 0; y < board.height; ++y) {
             for (int32_t x = 0; x < board.width; ++x) {
