@@ -15,7 +15,6 @@ class GCellObject;
 class GDotPair;
 class GGridObject;
 class GMarkerObject;
-class GTubeObject;
 
 class GBoard {
 public:

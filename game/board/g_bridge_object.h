@@ -8,6 +8,3 @@ class GBridgeObject : public GGridObject {
 public:
     GBridgeObject(int32_t x, int32_t y);
 };
-
-// Adds and plays the looping animation "idle" of a clip, centred on the cell.
-void GPlayCellClip(GGridObject& object, const char* clipPath);

@@ -23,4 +23,6 @@ public:
 
 protected:
     GGridObject(GGridKind k, int32_t x, int32_t y);
+    // Adds and plays the looping animation "idle" of a clip, centred on the cell.
+    void PlayIdleClip(const char* clipPath);
 };
