@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gfx/core/gf_color.h"
 
@@ -66,6 +67,29 @@ public:
         }
         bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
         return std::fclose(file) == 0 && ok;
+    }
+
+    // The platform's set-up for a small window: data/gfx.settings and data/gfx_en.json.
+    bool WriteWindowSettings(const std::string& appName, int width, int height) const {
+        return WriteText("gfx.settings",
+                         "appName = " + appName +
+                             "\rwindowMode = default\rwindowWidth = " + std::to_string(width) +
+                             "\rwindowHeight = " + std::to_string(height) + "\r") &&
+               WriteText("gfx_en.json", "{ \"windowCaption\": \"" + appName + "\" }");
+    }
+
+    // A sheet of square cells side by side, each filled with its colour inside a one-pixel
+    // magenta ring (which a clip's player must never show).
+    bool WriteRingedSheet(const std::string& path, int cell,
+                          const std::vector<GfColorRGBA>& colours) const {
+        const int count = static_cast<int>(colours.size());
+        return WritePng(path, cell * count, cell, [&](int x, int y) {
+            const int cx = x % cell;
+            if (cx == 0 || cx == cell - 1 || y == 0 || y == cell - 1) {
+                return GfColorRGBA(255, 0, 255, 255);
+            }
+            return colours[static_cast<size_t>(x / cell)];
+        });
     }
 
     // Runs a shell command in data/ (to build archives with zip).

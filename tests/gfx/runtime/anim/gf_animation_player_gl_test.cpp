@@ -27,19 +27,11 @@ struct Rgb {
 class GfPlayerPixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.WriteText("gfx.settings",
-                                     "appName = AnimTest\rwindowMode = default\rwindowWidth = "
-                                     "320\rwindowHeight = 240\r"));
-        ASSERT_TRUE(folder.WriteText("gfx_en.json", "{ \"windowCaption\": \"anim\" }"));
+        ASSERT_TRUE(folder.WriteWindowSettings("AnimTest", 320, 240));
         // Two 16 x 16 cells side by side, each with a magenta ring that must never show:
         // red inside the first, green inside the second.
-        ASSERT_TRUE(folder.WritePng("anims/sheet.png", 32, 16, [](int x, int y) {
-            const int cx = x % 16;
-            if (cx == 0 || cx == 15 || y == 0 || y == 15) {
-                return GfColorRGBA(255, 0, 255, 255);
-            }
-            return x < 16 ? GfColorRGBA(255, 0, 0, 255) : GfColorRGBA(0, 255, 0, 255);
-        }));
+        ASSERT_TRUE(folder.WriteRingedSheet(
+            "anims/sheet.png", 16, {GfColorRGBA(255, 0, 0, 255), GfColorRGBA(0, 255, 0, 255)}));
         // 64 x 32, one layer on cell 0 until frame 12, then cell 1.
         ASSERT_TRUE(folder.WriteText(
             "anims/box.act",
