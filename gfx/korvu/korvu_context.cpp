@@ -179,11 +179,11 @@ int32_t KorvuContext::Step() {
         KORVU_ERROR("Instruction address is out of range", "KorvuContext::Step");
         return -1;
     }
+    const int32_t opcode = KorvuUnfusedOpcode(code_[ip_]);
     const bool wasStepping = stepping_;
     const int64_t savedBudget = budgetLeft_;
     stepping_ = true;
-    int32_t opcode = -1;
-    Run(-1, currentTask_ >= 0, 1, &opcode);
+    Run(-1, currentTask_ >= 0, 1);
     stepping_ = wasStepping;
     budgetLeft_ = savedBudget;
     return opcode;
@@ -279,11 +279,10 @@ bool KorvuContext::ExecuteFunction(const char* name, const KorvuArray* arguments
         } else {
             stack.frameBase = height;
             ip_ = entry->codeOffset;
-            int32_t opcode = -1;
             const bool wasStepping = stepping_;
             const int64_t budget = BudgetForRun();
             stepping_ = false;
-            const Stop stop = Run(depth, false, budget, &opcode);
+            const Stop stop = Run(depth, false, budget);
             stepping_ = wasStepping;
             if (stop != Stop::Returned) {
                 if (stop == Stop::Budget) {
@@ -373,8 +372,7 @@ void KorvuContext::RunTasks(uint32_t elapsedMs) {
         ip_ = task.ip;
         stack_ = &task.stack;
         callStack_ = &task.callStack;
-        int32_t opcode = -1;
-        const Stop stop = Run(-1, true, fresh ? FreshBudget() : budgetLeft_, &opcode);
+        const Stop stop = Run(-1, true, fresh ? FreshBudget() : budgetLeft_);
         if (stop == Stop::TaskEnded || stop == Stop::Fault) {
             tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;

@@ -86,8 +86,12 @@ private:
     enum class Stop : uint8_t { Budget, Returned, Yielded, TaskEnded, Fault };
 
     // Executes from ip on the stacks in use until a RET leaves returnDepth frames on the call
-    // stack, a task waits or ends (asTask), the code faults, or budget instructions have run.
-    Stop Run(int32_t returnDepth, bool asTask, int64_t budget, int32_t* lastOpcode);
+    // stack, a task waits or ends (asTask), the code faults, or budget instructions have run
+    // (INT64_MAX: no limit).
+    Stop Run(int32_t returnDepth, bool asTask, int64_t budget);
+    // The loop of Run; kCounted: instructions are counted against the budget.
+    template <bool kCounted>
+    Stop Loop(int32_t returnDepth, bool asTask, int64_t budget);
     // Calls a native entry (or reports the missing one) with the arguments on the stack.
     void CallNative(const KorvuFunctionEntry& entry);
     // The handlers that leave their fast paths: the general forms through the checked stack.

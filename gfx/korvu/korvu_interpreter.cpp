@@ -15,57 +15,86 @@
 
 namespace {
 
-// Grows the stack for one more value, handing the stack the count and frame base that the
-// interpreter holds, and taking back where the values now are and how many fit.
-inline bool Grow(KorvuStack* stack, KorvuVar** values, int32_t* capacity, int32_t count,
-                 int32_t base) {
-    stack->count = count;
+// The stack seen from the running function's frame: local i at frame + i (null while the
+// stack has no storage).
+inline KorvuVar* FrameOf(const KorvuStack* stack, int32_t base) {
+    return stack->values != nullptr ? stack->values + base : nullptr;
+}
+
+// Grows the stack for one more value, handing it the height the loop holds; frame and room
+// then follow the values to where they are now.
+inline bool GrowFrame(KorvuStack* stack, int32_t base, int32_t size, KorvuVar** frame,
+                      int32_t* room) {
+    stack->count = base + size;
     stack->frameBase = base;
     const bool grown = stack->Grow();
-    *values = stack->values;
-    *capacity = stack->capacity;
+    *frame = FrameOf(stack, base);
+    *room = stack->capacity - base;
     return grown;
 }
 
 // Pops the top of the frame and gives its truth; an empty frame reports, and counts as false.
-inline bool PopTruth(KorvuStack* stack, KorvuVar* values, int32_t* count, int32_t base) {
-    if (*count > base) {
-        KorvuVar& top = values[--*count];
+inline bool PopTruth(KorvuStack* stack, KorvuVar* frame, int32_t* size, int32_t base) {
+    if (*size > 0) {
+        KorvuVar& top = frame[--*size];
         const bool truth = top.tag == KorvuType::Int ? top.payload.i != 0 : top.IsTrue();
         if (!top.IsPlain()) {
             top.Reset();
         }
         return truth;
     }
-    stack->count = *count;
+    stack->count = base + *size;
     stack->frameBase = base;
     stack->Pop();
     return false;
 }
 
-// The bits of KorvuVar::Compare for two integers.
-inline int32_t IntCompareBits(int32_t x, int32_t y) {
-    return x < y ? kKorvuLess | kKorvuNotEqual
-                 : (x > y ? kKorvuGreater | kKorvuNotEqual : kKorvuEqual);
+// Whether a fused comparison of two integers jumps.
+template <KorvuJumpWhen kWhen>
+inline bool Holds(int32_t x, int32_t y) {
+    switch (kWhen) {
+        case KorvuJumpWhen::Equal:
+            return x == y;
+        case KorvuJumpWhen::NotEqual:
+            return x != y;
+        case KorvuJumpWhen::LessOrEqual:
+            return x <= y;
+        case KorvuJumpWhen::GreaterOrEqual:
+            return x >= y;
+        case KorvuJumpWhen::Less:
+            return x < y;
+        default:
+            return x > y;
+    }
 }
 
-// The bits each comparison opcode (EQ .. GT) asks for.
-constexpr int32_t kCompareMasks[] = {
-    kKorvuEqual, kKorvuNotEqual, kKorvuEqual | kKorvuLess, kKorvuEqual | kKorvuGreater,
-    kKorvuLess,  kKorvuGreater};
+// Locals a, b and c all lie in a frame of size values. The common case, small indexes, takes
+// one test.
+inline bool InFrame(int32_t size, uint32_t a, uint32_t b, uint32_t c) {
+    const int32_t any = static_cast<int32_t>(a | b | c);
+    if (any < size) {
+        return true;
+    }
+    return static_cast<int32_t>(a) < size && static_cast<int32_t>(b) < size &&
+           static_cast<int32_t>(c) < size;
+}
 
-// Stands in for a second operand that is not there.
-const KorvuVar kNoValue;
+// All three values are INTs (INT is type code 0).
+inline bool AllInt(const KorvuVar& a, const KorvuVar& b, const KorvuVar& c) {
+    static_assert(static_cast<uint8_t>(KorvuType::Int) == 0, "INT is type code 0");
+    return (static_cast<uint8_t>(a.tag) | static_cast<uint8_t>(b.tag) |
+            static_cast<uint8_t>(c.tag)) == 0;
+}
 
-// Element t[i] of locals t and i (absolute slots) when every check of GET_ELEMENT passes on
-// the fast path: i an INT inside the array, t an ARRAY itself, the element plain. Else null.
-inline const KorvuVar* PlainElement(const KorvuVar* values, int32_t count, int32_t i, int32_t t) {
-    if (i >= count || t >= count || values[i].tag != KorvuType::Int ||
-        values[t].tag != KorvuType::Array) {
+// Element t[i] of locals t and i when every check of GET_ELEMENT passes on the fast path: i an
+// INT inside the array, t an ARRAY itself, the element plain. Else null.
+inline const KorvuVar* PlainElement(const KorvuVar* frame, int32_t size, int32_t i, int32_t t) {
+    if (i >= size || t >= size || frame[i].tag != KorvuType::Int ||
+        frame[t].tag != KorvuType::Array) {
         return nullptr;
     }
-    const KorvuArray& items = *values[t].payload.array;
-    const int32_t k = values[i].payload.i;
+    const KorvuArray& items = *frame[t].payload.array;
+    const int32_t k = frame[i].payload.i;
     if (k < 0 || k >= items.count || !items.items[k].IsPlain()) {
         return nullptr;
     }
@@ -244,8 +273,41 @@ void KorvuContext::MakeArray(int32_t n) {
     stack.PushMove(made);
 }
 
-KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t budget,
-                                     int32_t* lastOpcode) {
+KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t budget) {
+    if (ip_ >= starts_.size()) {
+        KORVU_ERROR("Instruction address is out of range", "KorvuContext::Step");
+        return Stop::Fault;
+    }
+    ++running_;
+    // Without a budget nothing needs counting: that loop leaves the count out.
+    const Stop stop = budget == INT64_MAX ? Loop<false>(returnDepth, asTask, budget)
+                                          : Loop<true>(returnDepth, asTask, budget);
+    --running_;
+    return stop;
+}
+
+template <bool kCounted>
+KorvuContext::Stop KorvuContext::Loop(int32_t returnDepth, bool asTask, int64_t budget) {
+// The labels of a compare-and-jump form, one per jump condition.
+#define KORVU_EACH_WHEN(F, name, ...)                                                            \
+    F(name##_eq, __VA_ARGS__, Equal)                                                             \
+    F(name##_ne, __VA_ARGS__, NotEqual) F(name##_le, __VA_ARGS__, LessOrEqual)                   \
+        F(name##_ge, __VA_ARGS__, GreaterOrEqual) F(name##_lt, __VA_ARGS__, Less)                \
+            F(name##_gt, __VA_ARGS__, Greater)
+// The forms in the order of KorvuCompareJumpCode: name, step first, second operand and its
+// bytes, relative jump.
+#define KORVU_COMPARE_JUMP_FORMS(G)                                       \
+    G(compare_local, false, KORVU_SECOND_LOCAL, 2, false)                 \
+    G(compare_local_rel, false, KORVU_SECOND_LOCAL, 2, true)              \
+    G(compare_global, false, KORVU_SECOND_GLOBAL, 3, false)               \
+    G(compare_global_rel, false, KORVU_SECOND_GLOBAL, 3, true)            \
+    G(inc_compare_local, true, KORVU_SECOND_LOCAL, 2, false)              \
+    G(inc_compare_local_rel, true, KORVU_SECOND_LOCAL, 2, true)           \
+    G(inc_compare_global, true, KORVU_SECOND_GLOBAL, 3, false)            \
+    G(inc_compare_global_rel, true, KORVU_SECOND_GLOBAL, 3, true)
+#define KORVU_ADDRESS(name, ...) &&name,
+#define KORVU_FORM_ADDRESSES(name, ...) KORVU_EACH_WHEN(KORVU_ADDRESS, name, __VA_ARGS__)
+
     static void* const kHandlers[] = {
         &&op_call,
         &&op_ret,
@@ -313,45 +375,31 @@ KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t b
         &&fused_push_sub_global,
         &&fused_push_mul_local,
         &&fused_push_mul_global,
-        &&fused_compare_local_true,
-        &&fused_compare_local_false,
-        &&fused_compare_local_rel_true,
-        &&fused_compare_local_rel_false,
-        &&fused_compare_global_true,
-        &&fused_compare_global_false,
-        &&fused_compare_global_rel_true,
-        &&fused_compare_global_rel_false,
-        &&fused_inc_compare_local_true,
-        &&fused_inc_compare_local_false,
-        &&fused_inc_compare_local_rel_true,
-        &&fused_inc_compare_local_rel_false,
-        &&fused_inc_compare_global_true,
-        &&fused_inc_compare_global_false,
-        &&fused_inc_compare_global_rel_true,
-        &&fused_inc_compare_global_rel_false,
         &&fused_push_element,
         &&fused_store_element,
-    };
+        KORVU_COMPARE_JUMP_FORMS(KORVU_FORM_ADDRESSES)};
     static_assert(sizeof kHandlers / sizeof kHandlers[0] == kKorvuOpCount + 1 + kKorvuFusedCount,
                   "a handler for every opcode, the end marker and every superinstruction");
     const uint8_t* const code = code_.data();
+    const KorvuFunctionEntry* const functions = functions_.data();
+    KorvuVar* const globals = globals_.data();
     KorvuStack* const st = stack_;
     KorvuEnvStack* const cs = callStack_;
-    uint32_t ip = ip_;
+    const uint8_t* pc = code + ip_;
     const uint8_t* operands = nullptr;
-    int32_t op = -1;
     Stop stop = Stop::Budget;
-    // The stack's count, frame base, capacity and values live in registers while handlers run,
-    // and go back to the stack before anything else may look at it.
-    KorvuVar* values = st->values;
-    int32_t count = st->count;
+    // The stack as the running function sees it, in registers while handlers run: local i is
+    // frame[i], the frame holds size values, and room values fit from frame on before the
+    // stack must grow. It goes back to the stack before anything else may look at it.
     int32_t base = st->frameBase;
-    int32_t capacity = st->capacity;
-    ++running_;
+    KorvuVar* frame = FrameOf(st, base);
+    int32_t size = st->count - base;
+    int32_t room = st->capacity - base;
 
-#define KORVU_SAVE() (st->count = count, st->frameBase = base)
+#define KORVU_SAVE() (st->count = base + size, st->frameBase = base)
 #define KORVU_LOAD() \
-    (values = st->values, count = st->count, base = st->frameBase, capacity = st->capacity)
+    (base = st->frameBase, frame = FrameOf(st, base), size = st->count - base, \
+     room = st->capacity - base)
 // A call that may read or change the stack.
 #define KORVU_OUTSIDE(call) \
     do {                    \
@@ -360,31 +408,31 @@ KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t b
         KORVU_LOAD();       \
     } while (0)
 
-// Fetches the opcode at ip and jumps to its handler. Verified code keeps ip on instruction
-// starts; the byte after the code is the end marker, so running off the end is caught there.
-#define KORVU_NEXT()             \
-    do {                         \
-        if (--budget < 0) {      \
-            budget = 0;          \
-            stop = Stop::Budget; \
-            goto done;           \
-        }                        \
-        op = code[ip];           \
-        goto* kHandlers[op];     \
+// Counts the next instruction against the budget, then jumps to its handler. Verified code
+// keeps pc on instruction starts; the byte after the code is the end marker, so running off
+// the end is caught there.
+#define KORVU_NEXT()                           \
+    do {                                       \
+        if (kCounted && --budget < 0) {        \
+            budget = 0;                        \
+            stop = Stop::Budget;               \
+            goto done;                         \
+        }                                      \
+        goto* kHandlers[*pc];                  \
     } while (0)
 
-// A handler's first step: its operands, and ip past them (each handler knows its length).
-#define KORVU_ENTER(o)        \
-    operands = code + ip + 1; \
-    ip += 1u + kKorvuOperandLength[static_cast<int32_t>(KorvuOp::o)]
+// A handler's first step: its operands, and pc past them (each handler knows its length).
+#define KORVU_ENTER(o) \
+    operands = pc + 1; \
+    pc += 1 + kKorvuOperandLength[static_cast<int32_t>(KorvuOp::o)]
 
 // Room for one more value on the stack.
-#define KORVU_ROOM() (count < capacity || Grow(st, &values, &capacity, count, base))
+#define KORVU_ROOM() (size < room || GrowFrame(st, base, size, &frame, &room))
 
 // Drops the top value of a frame known to hold one.
 #define KORVU_DROP()                         \
     do {                                     \
-        KorvuVar& dropped = values[--count]; \
+        KorvuVar& dropped = frame[--size];   \
         if (!dropped.IsPlain()) {            \
             dropped.Reset();                 \
         }                                    \
@@ -395,57 +443,60 @@ KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t b
 #define KORVU_INT_BINARY(o, ok, expr)                                         \
     do {                                                                      \
         KORVU_ENTER(o);                                                       \
-        if (count - base >= 2) {                                              \
-            KorvuVar& a = values[count - 2];                                  \
-            const KorvuVar& b = values[count - 1];                            \
+        if (size >= 2) {                                                      \
+            KorvuVar& a = frame[size - 2];                                    \
+            const KorvuVar& b = frame[size - 1];                              \
             const int32_t x = a.payload.i;                                    \
             const int32_t y = b.payload.i;                                    \
             if (a.tag == KorvuType::Int && b.tag == KorvuType::Int && (ok)) { \
                 a.payload.i = (expr);                                         \
-                --count;                                                      \
+                --size;                                                       \
                 KORVU_NEXT();                                                 \
             }                                                                 \
         }                                                                     \
-        KORVU_OUTSIDE(BinaryOp(static_cast<uint8_t>(op)));                    \
+        KORVU_OUTSIDE(BinaryOp(static_cast<uint8_t>(KorvuOp::o)));            \
         KORVU_NEXT();                                                         \
     } while (0)
 
-    if (ip >= static_cast<uint32_t>(starts_.size())) {
-        goto end_of_code;
-    }
     KORVU_NEXT();
 
 op_call : {
     KORVU_ENTER(Call);
-    const KorvuFunctionEntry& entry = functions_[KorvuRead16(operands)];
+    const KorvuFunctionEntry& entry = functions[KorvuRead16(operands)];
     if (entry.IsScript()) {
-        const int32_t callee = count - entry.parameterCount - 1;
-        if (callee < base) {
+        // The callee's frame starts at its result slot, below its arguments.
+        const int32_t callee = size - entry.parameterCount - 1;
+        if (callee < 0) {
             KORVU_ERROR("Arguments are missing", "KIF_CALL");
             KORVU_NEXT();
         }
         if (cs->count == cs->capacity && !cs->Grow()) {
-            KORVU_OUTSIDE(st->PopTo(count - entry.parameterCount));  // the result slot stays
+            // The result slot stays.
+            KORVU_OUTSIDE(st->PopTo(base + size - entry.parameterCount));
             KORVU_NEXT();
         }
-        KorvuEnvFrame& frame = cs->frames[cs->count++];
-        frame.returnIp = ip;
-        frame.savedFrameBase = base;
-        base = callee;
-        ip = entry.codeOffset;
+        KorvuEnvFrame& call = cs->frames[cs->count++];
+        call.returnIp = static_cast<uint32_t>(pc - code);
+        call.savedFrameBase = base;
+        base += callee;
+        frame += callee;
+        size -= callee;
+        room -= callee;
+        pc = code + entry.codeOffset;
         KORVU_NEXT();
     }
-    ip_ = ip;              // a callback may call back in: its calls return here
-    budgetLeft_ = budget;  // and spend from this run's budget
+    ip_ = static_cast<uint32_t>(pc - code);  // a callback may call back in: its calls return here
+    budgetLeft_ = budget;                     // and spend from this run's budget
     KORVU_OUTSIDE(CallNative(entry));
-    budget = budgetLeft_;
+    if (kCounted) {
+        budget = budgetLeft_;
+    }
     KORVU_NEXT();
 }
 
 op_ret : {
     KORVU_ENTER(Ret);
-    const int32_t keep = base + 1;
-    while (count > keep) {
+    while (size > 1) {
         KORVU_DROP();
     }
     if (cs->count == 0) {
@@ -453,9 +504,13 @@ op_ret : {
         stop = Stop::Fault;
         goto done;
     }
-    const KorvuEnvFrame& frame = cs->frames[--cs->count];
-    ip = frame.returnIp;
-    base = frame.savedFrameBase;
+    const KorvuEnvFrame& call = cs->frames[--cs->count];
+    pc = code + call.returnIp;
+    const int32_t count = base + size;
+    base = call.savedFrameBase;
+    frame = FrameOf(st, base);
+    size = count - base;
+    room = st->capacity - base;
     if (cs->count == returnDepth) {
         stop = Stop::Returned;
         goto done;
@@ -465,20 +520,22 @@ op_ret : {
 
 op_push_local : {
     KORVU_ENTER(PushLocal);
-    const int32_t at = base + operands[0];
-    if (at < count && KORVU_ROOM()) {
-        const KorvuVar& from = values[at];
-        KorvuVar& to = values[count];
-        if (from.IsPlain()) {
-            to.CopyPlain(from);
-        } else {
-            to.Assign(from);
-        }
-        ++count;
-    } else if (at >= count) {
-        KORVU_OUTSIDE(st->Item(operands[0]));  // reports the failed check
+    const int32_t local = operands[0];
+    if (local < size) {
         if (KORVU_ROOM()) {
-            values[count++].tag = KorvuType::Undefined;
+            const KorvuVar& from = frame[local];
+            KorvuVar& to = frame[size];
+            if (from.IsPlain()) {
+                to.CopyPlain(from);
+            } else {
+                to.Assign(from);
+            }
+            ++size;
+        }
+    } else {
+        KORVU_OUTSIDE(st->Item(local));  // reports the failed check
+        if (KORVU_ROOM()) {
+            frame[size++].tag = KorvuType::Undefined;
         }
     }
     KORVU_NEXT();
@@ -486,7 +543,7 @@ op_push_local : {
 
 op_pop : {
     KORVU_ENTER(Pop);
-    if (count > base) {
+    if (size > 0) {
         KORVU_DROP();
     } else {
         KORVU_OUTSIDE(st->Pop());  // reports the empty frame
@@ -498,12 +555,12 @@ op_pop : {
 #define KORVU_STEP_LOCAL(o, delta)                              \
     do {                                                        \
         KORVU_ENTER(o);                                         \
-        const int32_t at = base + operands[0];                  \
-        KorvuVar* v = at < count ? &values[at] : nullptr;       \
+        const int32_t local = operands[0];                      \
+        KorvuVar* v = local < size ? &frame[local] : nullptr;   \
         if (v != nullptr && v->tag == KorvuType::Int) {         \
             v->payload.i = KorvuWrapAdd(v->payload.i, (delta)); \
         } else {                                                \
-            KORVU_OUTSIDE(StepLocal(operands[0], (delta)));     \
+            KORVU_OUTSIDE(StepLocal(local, (delta)));           \
         }                                                       \
         KORVU_NEXT();                                           \
     } while (0)
@@ -515,14 +572,14 @@ op_dec_local:
 
 op_copy_local : {
     KORVU_ENTER(CopyLocal);
-    const int32_t to = base + operands[0];
-    const int32_t from = base + operands[1];
-    if (to < count && from < count) {
-        values[to].Assign(values[from]);
+    const int32_t to = operands[0];
+    const int32_t from = operands[1];
+    if (to < size && from < size) {
+        frame[to].Assign(frame[from]);
     } else {
         KORVU_SAVE();
-        KorvuVar& dest = st->Item(operands[0]);
-        dest.Assign(st->Item(operands[1]));
+        KorvuVar& dest = st->Item(to);
+        dest.Assign(st->Item(from));
         KORVU_LOAD();
     }
     KORVU_NEXT();
@@ -531,14 +588,14 @@ op_copy_local : {
 op_push_global : {
     KORVU_ENTER(PushGlobal);
     if (KORVU_ROOM()) {
-        const KorvuVar& from = globals_[KorvuRead16(operands)];
-        KorvuVar& to = values[count];
+        const KorvuVar& from = globals[KorvuRead16(operands)];
+        KorvuVar& to = frame[size];
         if (from.IsPlain()) {
             to.CopyPlain(from);
         } else {
             to.Assign(from);
         }
-        ++count;
+        ++size;
     }
     KORVU_NEXT();
 }
@@ -546,7 +603,7 @@ op_push_global : {
 op_push_undef : {
     KORVU_ENTER(PushUndefined);
     if (KORVU_ROOM()) {
-        values[count++].tag = KorvuType::Undefined;
+        frame[size++].tag = KorvuType::Undefined;
     }
     KORVU_NEXT();
 }
@@ -567,55 +624,55 @@ op_gt:
 // The conditional jumps: pop the value, then jump when its truth is the one asked for.
 op_jump_if_true : {
     KORVU_ENTER(JumpIfTrue);
-    if (PopTruth(st, values, &count, base)) {
-        ip = KorvuRead32(operands);
+    if (PopTruth(st, frame, &size, base)) {
+        pc = code + KorvuRead32(operands);
     }
     KORVU_NEXT();
 }
 
 op_jump_if_false : {
     KORVU_ENTER(JumpIfFalse);
-    if (!PopTruth(st, values, &count, base)) {
-        ip = KorvuRead32(operands);
+    if (!PopTruth(st, frame, &size, base)) {
+        pc = code + KorvuRead32(operands);
     }
     KORVU_NEXT();
 }
 
 op_jump_rel_if_true : {
     KORVU_ENTER(JumpRelIfTrue);
-    if (PopTruth(st, values, &count, base)) {
-        ip = static_cast<uint32_t>(static_cast<int64_t>(ip) + KorvuRelativeOffset(operands));
+    if (PopTruth(st, frame, &size, base)) {
+        pc += KorvuRelativeOffset(operands);
     }
     KORVU_NEXT();
 }
 
 op_jump_rel_if_false : {
     KORVU_ENTER(JumpRelIfFalse);
-    if (!PopTruth(st, values, &count, base)) {
-        ip = static_cast<uint32_t>(static_cast<int64_t>(ip) + KorvuRelativeOffset(operands));
+    if (!PopTruth(st, frame, &size, base)) {
+        pc += KorvuRelativeOffset(operands);
     }
     KORVU_NEXT();
 }
 
 op_jump:
     KORVU_ENTER(Jump);
-    ip = KorvuRead32(operands);
+    pc = code + KorvuRead32(operands);
     KORVU_NEXT();
 
 op_jump_rel:
     KORVU_ENTER(JumpRel);
-    ip = static_cast<uint32_t>(static_cast<int64_t>(ip) + KorvuRelativeOffset(operands));
+    pc += KorvuRelativeOffset(operands);
     KORVU_NEXT();
 
 op_pop_local : {
     KORVU_ENTER(PopLocal);
-    const int32_t at = base + operands[0];
-    if (at < count) {
-        KorvuVar* dest = &values[at];
-        const KorvuVar& top = values[count - 1];
+    const int32_t local = operands[0];
+    if (local < size) {
+        KorvuVar* dest = &frame[local];
+        const KorvuVar& top = frame[size - 1];
         if (dest->IsPlain() && top.IsPlain()) {
             dest->CopyPlain(top);
-            --count;
+            --size;
             KORVU_NEXT();
         }
         if (dest->tag == KorvuType::Ref) {
@@ -626,7 +683,7 @@ op_pop_local : {
         KORVU_DROP();
     } else {
         KORVU_SAVE();
-        KorvuVar* dest = st->Item(operands[0]).Follow();
+        KorvuVar* dest = st->Item(local).Follow();
         dest->Assign(st->TopItem());
         st->Pop();
         KORVU_LOAD();
@@ -667,14 +724,14 @@ op_nop4:
 
 op_ref_local : {
     KORVU_ENTER(RefLocal);
-    const int32_t at = base + operands[0];
-    if (at >= count) {
-        KORVU_OUTSIDE(st->Item(operands[0]));
+    const int32_t local = operands[0];
+    if (local >= size) {
+        KORVU_OUTSIDE(st->Item(local));
         if (KORVU_ROOM()) {
-            values[count++].tag = KorvuType::Undefined;
+            frame[size++].tag = KorvuType::Undefined;
         }
     } else if (KORVU_ROOM()) {
-        values[count++].SetRef(st->GetAnchor(), at);
+        frame[size++].SetRef(st->GetAnchor(), base + local);
     }
     KORVU_NEXT();
 }
@@ -687,20 +744,20 @@ op_ref_element:
 
 op_set_global:
     KORVU_ENTER(SetGlobalFromLocal);
-    KORVU_OUTSIDE(globals_[KorvuRead16(operands)].Assign(st->Item(operands[2])));
+    KORVU_OUTSIDE(globals[KorvuRead16(operands)].Assign(st->Item(operands[2])));
     KORVU_NEXT();
 
 op_pop_global:
     KORVU_ENTER(PopGlobal);
     KORVU_SAVE();
-    globals_[KorvuRead16(operands)].Assign(st->TopItem());
+    globals[KorvuRead16(operands)].Assign(st->TopItem());
     st->Pop();
     KORVU_LOAD();
     KORVU_NEXT();
 
 op_start_task:
     KORVU_ENTER(StartTask);
-    KORVU_OUTSIDE(StartTask(ip + KorvuRead16(operands)));
+    KORVU_OUTSIDE(StartTask(static_cast<uint32_t>(pc - code) + KorvuRead16(operands)));
     KORVU_NEXT();
 
 op_end_task:
@@ -731,15 +788,15 @@ op_or:
 
 op_not:
     KORVU_ENTER(Not);
-    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(op)));
+    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(KorvuOp::Not)));
     KORVU_NEXT();
 op_sizeof:
     KORVU_ENTER(Sizeof);
-    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(op)));
+    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(KorvuOp::Sizeof)));
     KORVU_NEXT();
 op_negate:
     KORVU_ENTER(Negate);
-    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(op)));
+    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(KorvuOp::Negate)));
     KORVU_NEXT();
 
 op_make_array:
@@ -750,13 +807,12 @@ op_make_array:
 op_get_element : {
     KORVU_ENTER(GetElement);
     const int32_t local = static_cast<int32_t>(KorvuRead16(operands));
-    const int32_t at = base + local;
     // The local must lie below the index, which is popped first.
-    if (at < count - 1) {
-        KorvuVar& index = values[count - 1];
-        const KorvuVar* array = &values[at];
-        if (index.tag == KorvuType::Int && array->tag == KorvuType::Array) {
-            const KorvuArray& items = *array->payload.array;
+    if (local < size - 1) {
+        KorvuVar& index = frame[size - 1];
+        const KorvuVar& array = frame[local];
+        if (index.tag == KorvuType::Int && array.tag == KorvuType::Array) {
+            const KorvuArray& items = *array.payload.array;
             const int32_t i = index.payload.i;
             if (i >= 0 && i < items.count && items.items[i].IsPlain()) {
                 index.CopyPlain(items.items[i]);  // the index slot becomes the element
@@ -764,21 +820,20 @@ op_get_element : {
             }
         }
     }
-    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(op), local));
+    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(KorvuOp::GetElement), local));
     KORVU_NEXT();
 }
 
 op_set_element : {
     KORVU_ENTER(SetElement);
     const int32_t local = static_cast<int32_t>(KorvuRead16(operands));
-    const int32_t at = base + local;
     // The local must lie below the value and the index.
-    if (at < count - 2) {
-        const KorvuVar& index = values[count - 1];
-        const KorvuVar& value = values[count - 2];
-        KorvuVar* array = &values[at];
-        if (index.tag == KorvuType::Int && array->tag == KorvuType::Array && value.IsPlain()) {
-            KorvuArray& items = *array->payload.array;
+    if (local < size - 2) {
+        const KorvuVar& index = frame[size - 1];
+        const KorvuVar& value = frame[size - 2];
+        KorvuVar& array = frame[local];
+        if (index.tag == KorvuType::Int && array.tag == KorvuType::Array && value.IsPlain()) {
+            KorvuArray& items = *array.payload.array;
             const int32_t i = index.payload.i;
             KorvuVar* element = nullptr;
             if (i >= 0 && i < items.count) {
@@ -789,152 +844,135 @@ op_set_element : {
             }
             if (element != nullptr && element->IsPlain()) {
                 element->CopyPlain(value);
-                count -= 2;
+                size -= 2;
                 KORVU_NEXT();
             }
         }
     }
-    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(op), local));
+    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(KorvuOp::SetElement), local));
     KORVU_NEXT();
 }
 
 op_inc_element:
     KORVU_ENTER(IncElement);
-    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(op), static_cast<int32_t>(KorvuRead16(operands))));
+    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(KorvuOp::IncElement),
+                            static_cast<int32_t>(KorvuRead16(operands))));
     KORVU_NEXT();
 op_dec_element:
     KORVU_ENTER(DecElement);
-    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(op), static_cast<int32_t>(KorvuRead16(operands))));
+    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(KorvuOp::DecElement),
+                            static_cast<int32_t>(KorvuRead16(operands))));
     KORVU_NEXT();
 
-// Superinstructions. Each runs only when the sequence cannot fail, needs no stack growth and
-// fits in the budget; otherwise its first instruction runs on its own.
-#define KORVU_UNFUSED(first, label)                \
-    do {                                           \
-        op = static_cast<int32_t>(KorvuOp::first); \
-        goto label;                                \
+// Superinstructions. Each runs only when none of its instructions can fail, the stack needs
+// no growth and the budget covers all of them; otherwise its first instruction runs alone.
+// The budget has paid for the first instruction already.
+#define KORVU_AFFORD(rest) (!kCounted || budget >= (rest))
+#define KORVU_SPEND(rest)     \
+    do {                      \
+        if (kCounted) {       \
+            budget -= (rest); \
+        }                     \
     } while (0)
 
-// The second operand, its operand bytes at ip + o: local b, global g, or element t[i] (the
-// pair PUSH_LOCAL i; GET_ELEMENT t).
-#define KORVU_SECOND_LOCAL(o)                \
-    const int32_t b = base + code[ip + (o)]; \
-    const bool secondOk = b < count;         \
-    const KorvuVar& y = secondOk ? values[b] : kNoValue
-#define KORVU_SECOND_GLOBAL(o)  \
-    const bool secondOk = true; \
-    const KorvuVar& y = globals_[KorvuRead16(code + ip + (o))]
-#define KORVU_SECOND_ELEMENT(o)                                                      \
-    const KorvuVar* element =                                                        \
-        PlainElement(values, count, base + code[ip + (o)],                           \
-                     base + static_cast<int32_t>(KorvuRead16(code + ip + (o) + 2))); \
-    const bool secondOk = element != nullptr;                                        \
-    const KorvuVar& y = secondOk ? *element : kNoValue
+// The second operand, its operand bytes at p: local b, global g, or element t[i] (the pair
+// PUSH_LOCAL i; GET_ELEMENT t). It is ySource[yAt] once `yIndex` (a local that must be in the
+// frame, checked with the others) is and yOk holds.
+#define KORVU_SECOND_LOCAL(p)                 \
+    const uint32_t yIndex = (p)[0];           \
+    const KorvuVar* const ySource = frame;    \
+    const uint32_t yAt = yIndex;              \
+    const bool yOk = true
+#define KORVU_SECOND_GLOBAL(p)                \
+    const uint32_t yIndex = 0;                \
+    const KorvuVar* const ySource = globals;  \
+    const uint32_t yAt = KorvuRead16(p);      \
+    const bool yOk = true
+#define KORVU_SECOND_ELEMENT(p)                                                            \
+    const uint32_t yIndex = 0;                                                             \
+    const KorvuVar* const ySource =                                                        \
+        PlainElement(frame, size, (p)[0], static_cast<int32_t>(KorvuRead16((p) + 2)));     \
+    const uint32_t yAt = 0;                                                                \
+    const bool yOk = ySource != nullptr
 
-// c := a op second: PUSH_LOCAL a; <second>; op; POP_LOCAL c.
-#define KORVU_FUSED_SET(label, second, bytes, steps, kernel)                            \
-    label : {                                                                           \
-        const int32_t a = base + code[ip + 1];                                          \
-        second(3);                                                                      \
-        const int32_t c = base + code[ip + 2 + (bytes) + 2];                            \
-        if (budget >= 2 + (steps) && count + 2 <= capacity && a < count && secondOk &&  \
-            c < count) {                                                                \
-            const KorvuVar& x = values[a];                                              \
-            KorvuVar& dest = values[c];                                                 \
-            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int && dest.IsPlain()) { \
-                const int32_t result = kernel(x.payload.i, y.payload.i);                \
-                dest.tag = KorvuType::Int;                                              \
-                dest.payload.i = result;                                                \
-                ip += 2u + (bytes) + 3u;                                                \
-                budget -= 2 + (steps);                                                  \
-                op = static_cast<int32_t>(KorvuOp::PopLocal);                           \
-                KORVU_NEXT();                                                           \
-            }                                                                           \
-        }                                                                               \
-        KORVU_UNFUSED(PushLocal, op_push_local);                                        \
+// c := a op second: PUSH_LOCAL a; <second, `bytes` long, `steps` instructions>; op; POP_LOCAL c.
+// The destination must hold an INT already (any other one runs the instructions singly, and
+// afterwards holds one).
+#define KORVU_FUSED_SET(label, second, bytes, steps, kernel)                                   \
+    label : {                                                                                  \
+        const uint32_t a = pc[1];                                                              \
+        second(pc + 3);                                                                        \
+        const uint32_t c = pc[(bytes) + 4];                                                    \
+        if (KORVU_AFFORD(2 + (steps)) && size + 2 <= room && InFrame(size, a, yIndex, c) &&    \
+            yOk) {                                                                             \
+            const KorvuVar& x = frame[a];                                                      \
+            const KorvuVar& y = ySource[yAt];                                                  \
+            KorvuVar& dest = frame[c];                                                         \
+            if (AllInt(x, y, dest)) {                                                          \
+                dest.payload.i = kernel(x.payload.i, y.payload.i);                             \
+                pc += (bytes) + 5;                                                             \
+                KORVU_SPEND(2 + (steps));                                                      \
+                KORVU_NEXT();                                                                  \
+            }                                                                                  \
+        }                                                                                      \
+        goto op_push_local;                                                                    \
     }
 
 // push a op second: PUSH_LOCAL a; <second>; op.
-#define KORVU_FUSED_PUSH(label, second, bytes, kernel, arithmetic)           \
-    label : {                                                                \
-        const int32_t a = base + code[ip + 1];                               \
-        second(3);                                                           \
-        if (budget >= 2 && count + 2 <= capacity && a < count && secondOk) { \
-            const KorvuVar& x = values[a];                                   \
-            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int) {        \
-                const int32_t result = kernel(x.payload.i, y.payload.i);     \
-                KorvuVar& to = values[count++];                              \
-                to.tag = KorvuType::Int;                                     \
-                to.payload.i = result;                                       \
-                ip += 2u + (bytes) + 1u;                                     \
-                budget -= 2;                                                 \
-                op = static_cast<int32_t>(KorvuOp::arithmetic);              \
-                KORVU_NEXT();                                                \
-            }                                                                \
-        }                                                                    \
-        KORVU_UNFUSED(PushLocal, op_push_local);                             \
-    }
-
-// The jump of a fused comparison whose compare opcode stands at `compare`: taken when the
-// result is `sense`, to an absolute target or by a relative offset.
-#define KORVU_COMPARE_AND_JUMP(compare, sense, absolute)                                       \
-    do {                                                                                       \
-        const int32_t mask = kCompareMasks[code[compare] - static_cast<uint8_t>(KorvuOp::Eq)]; \
-        const bool truth = (IntCompareBits(x.payload.i, y.payload.i) & mask) != 0;             \
-        const uint32_t next = (compare) + ((absolute) ? 6u : 4u);                              \
-        if (truth != (sense)) {                                                                \
-            ip = next;                                                                         \
-        } else if (absolute) {                                                                 \
-            ip = KorvuRead32(code + (compare) + 2);                                            \
-        } else {                                                                               \
-            ip = static_cast<uint32_t>(static_cast<int64_t>(next) +                            \
-                                       KorvuRelativeOffset(code + (compare) + 2));             \
+#define KORVU_FUSED_PUSH(label, second, bytes, kernel)                                         \
+    label : {                                                                                  \
+        const uint32_t a = pc[1];                                                              \
+        second(pc + 3);                                                                        \
+        if (KORVU_AFFORD(2) && size + 2 <= room && InFrame(size, a, yIndex, 0) && yOk) {       \
+            const KorvuVar& x = frame[a];                                                      \
+            const KorvuVar& y = ySource[yAt];                                                  \
+            if (AllInt(x, y, x)) {                                                             \
+                const int32_t result = kernel(x.payload.i, y.payload.i);                       \
+                KorvuVar& to = frame[size++];                                                  \
+                to.tag = KorvuType::Int;                                                       \
+                to.payload.i = result;                                                         \
+                pc += (bytes) + 3;                                                             \
+                KORVU_SPEND(2);                                                                \
+                KORVU_NEXT();                                                                  \
+            }                                                                                  \
         }                                                                                      \
-        op = code[(compare) + 1];                                                              \
-    } while (0)
-
-// PUSH_LOCAL a; <second>; EQ .. GT; a conditional jump.
-#define KORVU_FUSED_COMPARE_JUMP(label, second, bytes, sense, absolute)      \
-    label : {                                                                \
-        const int32_t a = base + code[ip + 1];                               \
-        second(3);                                                           \
-        if (budget >= 3 && count + 2 <= capacity && a < count && secondOk) { \
-            const KorvuVar& x = values[a];                                   \
-            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int) {        \
-                KORVU_COMPARE_AND_JUMP(ip + 2u + (bytes), sense, absolute);  \
-                budget -= 3;                                                 \
-                KORVU_NEXT();                                                \
-            }                                                                \
-        }                                                                    \
-        KORVU_UNFUSED(PushLocal, op_push_local);                             \
+        goto op_push_local;                                                                    \
     }
 
-// INC_LOCAL i; then the comparison and jump above: the step and test of a counted loop.
-#define KORVU_FUSED_INC_COMPARE_JUMP(label, second, bytes, sense, absolute)                     \
-    label : {                                                                                   \
-        const int32_t counter = base + code[ip + 1];                                            \
-        const int32_t a = base + code[ip + 3];                                                  \
-        second(5);                                                                              \
-        if (budget >= 4 && count + 2 <= capacity && counter < count && a < count && secondOk) { \
-            KorvuVar& step = values[counter];                                                   \
-            const KorvuVar& x = values[a];                                                      \
-            if (step.tag == KorvuType::Int && x.tag == KorvuType::Int &&                        \
-                y.tag == KorvuType::Int) {                                                      \
-                step.payload.i = KorvuWrapAdd(step.payload.i, 1);                               \
-                KORVU_COMPARE_AND_JUMP(ip + 4u + (bytes), sense, absolute);                     \
-                budget -= 4;                                                                    \
-                KORVU_NEXT();                                                                   \
-            }                                                                                   \
-        }                                                                                       \
-        KORVU_UNFUSED(IncLocal, op_inc_local);                                                  \
+// [INC_LOCAL k;] PUSH_LOCAL a; <second>; EQ .. GT; a conditional jump, taken when the
+// comparison meets `when`: the test (and step) of a loop, or of an if.
+#define KORVU_FUSED_COMPARE_JUMP(label, increment, second, bytes, relative, when)              \
+    label : {                                                                                  \
+        const uint8_t* const push = pc + ((increment) ? 2 : 0);                                \
+        const uint32_t k = (increment) ? pc[1] : 0;                                            \
+        const uint32_t a = push[1];                                                            \
+        second(push + 3);                                                                      \
+        const uint8_t* const jump = push + (bytes) + 3;                                        \
+        if (KORVU_AFFORD((increment) ? 4 : 3) && size + 2 <= room &&                           \
+            InFrame(size, a, yIndex, k) && yOk) {                                              \
+            KorvuVar& step = frame[k];                                                         \
+            const KorvuVar& x = frame[a];                                                      \
+            const KorvuVar& y = ySource[yAt];                                                  \
+            if (AllInt(x, y, (increment) ? step : x)) {                                        \
+                if (increment) {                                                               \
+                    step.payload.i = KorvuWrapAdd(step.payload.i, 1);                          \
+                }                                                                              \
+                if (Holds<KorvuJumpWhen::when>(x.payload.i, y.payload.i)) {                    \
+                    pc = (relative) ? jump + 3 + KorvuRelativeOffset(jump + 1)                 \
+                                    : code + KorvuRead32(jump + 1);                            \
+                } else {                                                                       \
+                    pc = jump + ((relative) ? 3 : 5);                                          \
+                }                                                                              \
+                KORVU_SPEND((increment) ? 4 : 3);                                              \
+                KORVU_NEXT();                                                                  \
+            }                                                                                  \
+        }                                                                                      \
+        if (increment) {                                                                       \
+            goto op_inc_local;                                                                 \
+        }                                                                                      \
+        goto op_push_local;                                                                    \
     }
-
-// The four jumps of a compare-and-jump family.
-#define KORVU_FUSED_JUMPS(family, prefix, second, bytes)          \
-    family(prefix##_true, second, bytes, true, true)              \
-        family(prefix##_false, second, bytes, false, true)        \
-            family(prefix##_rel_true, second, bytes, true, false) \
-                family(prefix##_rel_false, second, bytes, false, false)
+#define KORVU_FORM_HANDLERS(name, ...) KORVU_EACH_WHEN(KORVU_FUSED_COMPARE_JUMP, name, __VA_ARGS__)
 
     KORVU_FUSED_SET(fused_set_add_local, KORVU_SECOND_LOCAL, 2, 1, KorvuWrapAdd)
     KORVU_FUSED_SET(fused_set_add_global, KORVU_SECOND_GLOBAL, 3, 1, KorvuWrapAdd)
@@ -945,41 +983,36 @@ op_dec_element:
     KORVU_FUSED_SET(fused_set_mul_local, KORVU_SECOND_LOCAL, 2, 1, KorvuWrapMul)
     KORVU_FUSED_SET(fused_set_mul_global, KORVU_SECOND_GLOBAL, 3, 1, KorvuWrapMul)
     KORVU_FUSED_SET(fused_set_mul_element, KORVU_SECOND_ELEMENT, 5, 2, KorvuWrapMul)
-    KORVU_FUSED_PUSH(fused_push_add_local, KORVU_SECOND_LOCAL, 2, KorvuWrapAdd, Add)
-    KORVU_FUSED_PUSH(fused_push_add_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapAdd, Add)
-    KORVU_FUSED_PUSH(fused_push_sub_local, KORVU_SECOND_LOCAL, 2, KorvuWrapSub, Sub)
-    KORVU_FUSED_PUSH(fused_push_sub_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapSub, Sub)
-    KORVU_FUSED_PUSH(fused_push_mul_local, KORVU_SECOND_LOCAL, 2, KorvuWrapMul, Mul)
-    KORVU_FUSED_PUSH(fused_push_mul_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapMul, Mul)
-    KORVU_FUSED_JUMPS(KORVU_FUSED_COMPARE_JUMP, fused_compare_local, KORVU_SECOND_LOCAL, 2)
-    KORVU_FUSED_JUMPS(KORVU_FUSED_COMPARE_JUMP, fused_compare_global, KORVU_SECOND_GLOBAL, 3)
-    KORVU_FUSED_JUMPS(KORVU_FUSED_INC_COMPARE_JUMP, fused_inc_compare_local, KORVU_SECOND_LOCAL, 2)
-    KORVU_FUSED_JUMPS(KORVU_FUSED_INC_COMPARE_JUMP, fused_inc_compare_global, KORVU_SECOND_GLOBAL,
-                      3)
+    KORVU_FUSED_PUSH(fused_push_add_local, KORVU_SECOND_LOCAL, 2, KorvuWrapAdd)
+    KORVU_FUSED_PUSH(fused_push_add_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapAdd)
+    KORVU_FUSED_PUSH(fused_push_sub_local, KORVU_SECOND_LOCAL, 2, KorvuWrapSub)
+    KORVU_FUSED_PUSH(fused_push_sub_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapSub)
+    KORVU_FUSED_PUSH(fused_push_mul_local, KORVU_SECOND_LOCAL, 2, KorvuWrapMul)
+    KORVU_FUSED_PUSH(fused_push_mul_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapMul)
+    KORVU_COMPARE_JUMP_FORMS(KORVU_FORM_HANDLERS)
 
 // push t[i]: PUSH_LOCAL i; GET_ELEMENT t.
 fused_push_element : {
-    const KorvuVar* element = PlainElement(values, count, base + code[ip + 1],
-                                           base + static_cast<int32_t>(KorvuRead16(code + ip + 3)));
-    if (budget >= 1 && count + 1 <= capacity && element != nullptr) {
-        values[count++].CopyPlain(*element);
-        ip += 5;
-        budget -= 1;
-        op = static_cast<int32_t>(KorvuOp::GetElement);
+    const KorvuVar* const element =
+        PlainElement(frame, size, pc[1], static_cast<int32_t>(KorvuRead16(pc + 3)));
+    if (KORVU_AFFORD(1) && size + 1 <= room && element != nullptr) {
+        frame[size++].CopyPlain(*element);
+        pc += 5;
+        KORVU_SPEND(1);
         KORVU_NEXT();
     }
-    KORVU_UNFUSED(PushLocal, op_push_local);
+    goto op_push_local;
 }
 
 // t[i] := v: PUSH_LOCAL v; PUSH_LOCAL i; SET_ELEMENT t, within the array's capacity.
 fused_store_element : {
-    const int32_t v = base + code[ip + 1];
-    const int32_t i = base + code[ip + 3];
-    const int32_t t = base + static_cast<int32_t>(KorvuRead16(code + ip + 5));
-    if (budget >= 2 && count + 2 <= capacity && v < count && i < count && t < count) {
-        const KorvuVar& value = values[v];
-        const KorvuVar& index = values[i];
-        KorvuVar& array = values[t];
+    const int32_t v = pc[1];
+    const int32_t i = pc[3];
+    const int32_t t = static_cast<int32_t>(KorvuRead16(pc + 5));
+    if (KORVU_AFFORD(2) && size + 2 <= room && v < size && i < size && t < size) {
+        const KorvuVar& value = frame[v];
+        const KorvuVar& index = frame[i];
+        KorvuVar& array = frame[t];
         if (value.IsPlain() && index.tag == KorvuType::Int && array.tag == KorvuType::Array) {
             KorvuArray& items = *array.payload.array;
             const int32_t k = index.payload.i;
@@ -989,14 +1022,13 @@ fused_store_element : {
                 if (k >= items.count) {
                     items.count = k + 1;
                 }
-                ip += 7;
-                budget -= 2;
-                op = static_cast<int32_t>(KorvuOp::SetElement);
+                pc += 7;
+                KORVU_SPEND(2);
                 KORVU_NEXT();
             }
         }
     }
-    KORVU_UNFUSED(PushLocal, op_push_local);
+    goto op_push_local;
 }
 
 end_of_code:
@@ -1005,12 +1037,14 @@ end_of_code:
 
 done:
     KORVU_SAVE();
-    ip_ = ip;
+    ip_ = static_cast<uint32_t>(pc - code);
     budgetLeft_ = budget;
-    --running_;
-    *lastOpcode = op == kKorvuEndOfCode ? -1 : op;
     return stop;
 
+#undef KORVU_EACH_WHEN
+#undef KORVU_COMPARE_JUMP_FORMS
+#undef KORVU_ADDRESS
+#undef KORVU_FORM_ADDRESSES
 #undef KORVU_SAVE
 #undef KORVU_LOAD
 #undef KORVU_OUTSIDE
@@ -1020,14 +1054,13 @@ done:
 #undef KORVU_DROP
 #undef KORVU_INT_BINARY
 #undef KORVU_STEP_LOCAL
-#undef KORVU_UNFUSED
+#undef KORVU_AFFORD
+#undef KORVU_SPEND
 #undef KORVU_SECOND_LOCAL
 #undef KORVU_SECOND_GLOBAL
+#undef KORVU_SECOND_ELEMENT
 #undef KORVU_FUSED_SET
 #undef KORVU_FUSED_PUSH
 #undef KORVU_FUSED_COMPARE_JUMP
-#undef KORVU_SECOND_ELEMENT
-#undef KORVU_COMPARE_AND_JUMP
-#undef KORVU_FUSED_INC_COMPARE_JUMP
-#undef KORVU_FUSED_JUMPS
+#undef KORVU_FORM_HANDLERS
 }
