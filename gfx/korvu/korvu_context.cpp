@@ -120,7 +120,7 @@ void KorvuContext::Unload() {
     globals_.clear();
     functions_.clear();
     code_.clear();
-    starts_.clear();
+    program_ = KorvuProgram();
     ip_ = 0;
 }
 
@@ -141,13 +141,15 @@ bool KorvuContext::Load(const uint8_t* code, int32_t codeSize, const KorvuFuncti
     if (!KorvuVerify(code, codeSize, functions, functionCount, globalCount, &starts)) {
         return false;
     }
-    code_ = KorvuFuse(std::vector<uint8_t>(code, code + codeSize));
-    code_.push_back(kKorvuEndOfCode);
-    starts_ = std::move(starts);
+    code_.assign(code, code + codeSize);
     functions_.assign(functions, functions + functionCount);
     for (KorvuFunctionEntry& entry : functions_) {
         entry.name[KorvuFunctionEntry::kNameSize - 1] = '\0';
     }
+    const void* const* counted = nullptr;
+    const void* const* uncounted = nullptr;
+    HandlerTables(&counted, &uncounted);
+    program_ = KorvuBuildProgram(code_, functions_.data(), counted, uncounted);
     globals_ = std::vector<KorvuVar>(static_cast<size_t>(globalCount));
     return true;
 }
@@ -160,7 +162,7 @@ KorvuVar* KorvuContext::GetGlobal(int32_t index) {
 }
 
 bool KorvuContext::SetIp(uint32_t offset) {
-    if (offset >= starts_.size() || starts_[offset] == 0) {
+    if (offset >= code_.size() || program_.At(offset) == nullptr) {
         return false;
     }
     ip_ = offset;
@@ -175,11 +177,11 @@ KorvuTask* KorvuContext::GetTask(int32_t index) {
 }
 
 int32_t KorvuContext::Step() {
-    if (ip_ >= starts_.size()) {
+    if (ip_ >= code_.size()) {
         KORVU_ERROR("Instruction address is out of range", "KorvuContext::Step");
         return -1;
     }
-    const int32_t opcode = KorvuUnfusedOpcode(code_[ip_]);
+    const int32_t opcode = code_[ip_];
     const bool wasStepping = stepping_;
     const int64_t savedBudget = budgetLeft_;
     stepping_ = true;

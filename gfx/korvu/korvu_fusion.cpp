@@ -127,13 +127,3 @@ std::vector<uint8_t> KorvuFuse(const std::vector<uint8_t>& code) {
     }
     return fused;
 }
-
-int32_t KorvuUnfusedOpcode(uint8_t code) {
-    if (code < kKorvuOpCount) {
-        return code;
-    }
-    if (code >= KorvuCompareJumpCode(true, false, false, KorvuJumpWhen::Equal)) {
-        return static_cast<int32_t>(KorvuOp::IncLocal);
-    }
-    return code == kKorvuEndOfCode ? -1 : static_cast<int32_t>(KorvuOp::PushLocal);
-}

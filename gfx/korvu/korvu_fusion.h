@@ -1,10 +1,11 @@
 // Superinstructions: sequences that a simple compiler emits all the time, run as one step.
 //
-// The interpreter runs a copy of the code in which the first byte of each such sequence is
-// replaced by an internal opcode (kKorvuOpCount + 1 and up); every other byte stays, so a jump
-// into the middle of a sequence, a single step, and any case the combined handler does not take
-// (a type other than INT, a missing local, a full stack, too little budget) run the original
-// instructions one by one, with the same effects and the same instruction count.
+// Each is known by an internal opcode (kKorvuOpCount + 1 and up) that replaces the opcode of
+// its first instruction in the program the interpreter runs (KorvuBuildProgram); the
+// instructions it covers stay as they are, so a jump into the middle of a sequence, a single
+// step, and any case the combined handler does not take (a type other than INT, a missing
+// local, a full stack, too little budget) run the original instructions one by one, with the
+// same effects and the same instruction count.
 #pragma once
 
 #include <cstdint>
@@ -61,10 +62,7 @@ constexpr int32_t kKorvuFusedCount = static_cast<int32_t>(KorvuFused::CompareJum
                                      kKorvuCompareJumpForms * kKorvuJumpConditions;
 static_assert(kKorvuEndOfCode + 1 + kKorvuFusedCount <= 256, "internal opcodes fit in a byte");
 
-// The code as the interpreter runs it: code with the first byte of each sequence replaced.
-// The code must have passed the verifier.
+// Per code byte, the opcode to run there: the internal opcode where a sequence starts, else
+// the code's own byte. The code must have passed the verifier.
 std::vector<uint8_t> KorvuFuse(const std::vector<uint8_t>& code);
 
-// The opcode of the instruction that a byte of the run copy starts: the first instruction of
-// a superinstruction, the byte itself for every opcode; -1 for the end marker.
-int32_t KorvuUnfusedOpcode(uint8_t code);

@@ -12,6 +12,7 @@
 #include "gfx/korvu/korvu_error.h"
 #include "gfx/korvu/korvu_fusion.h"
 #include "gfx/korvu/korvu_opcodes.h"
+#include "gfx/korvu/korvu_program.h"
 
 namespace {
 
@@ -68,17 +69,6 @@ inline bool Holds(int32_t x, int32_t y) {
     }
 }
 
-// Locals a, b and c all lie in a frame of size values. The common case, small indexes, takes
-// one test.
-inline bool InFrame(int32_t size, uint32_t a, uint32_t b, uint32_t c) {
-    const int32_t any = static_cast<int32_t>(a | b | c);
-    if (any < size) {
-        return true;
-    }
-    return static_cast<int32_t>(a) < size && static_cast<int32_t>(b) < size &&
-           static_cast<int32_t>(c) < size;
-}
-
 // All three values are INTs (INT is type code 0).
 inline bool AllInt(const KorvuVar& a, const KorvuVar& b, const KorvuVar& c) {
     static_assert(static_cast<uint8_t>(KorvuType::Int) == 0, "INT is type code 0");
@@ -86,15 +76,19 @@ inline bool AllInt(const KorvuVar& a, const KorvuVar& b, const KorvuVar& c) {
             static_cast<uint8_t>(c.tag)) == 0;
 }
 
-// Element t[i] of locals t and i when every check of GET_ELEMENT passes on the fast path: i an
-// INT inside the array, t an ARRAY itself, the element plain. Else null.
-inline const KorvuVar* PlainElement(const KorvuVar* frame, int32_t size, int32_t i, int32_t t) {
-    if (i >= size || t >= size || frame[i].tag != KorvuType::Int ||
-        frame[t].tag != KorvuType::Array) {
+// The value `offset` bytes from base: a superinstruction's slot.
+inline KorvuVar& SlotAt(KorvuVar* base, int32_t offset) {
+    return *reinterpret_cast<KorvuVar*>(reinterpret_cast<char*>(base) + offset);
+}
+
+// Element array[index] when GET_ELEMENT's fast path would take it: index an INT inside the
+// array, array an ARRAY itself, the element plain. Else null.
+inline const KorvuVar* PlainElement(const KorvuVar& index, const KorvuVar& array) {
+    if (index.tag != KorvuType::Int || array.tag != KorvuType::Array) {
         return nullptr;
     }
-    const KorvuArray& items = *frame[t].payload.array;
-    const int32_t k = frame[i].payload.i;
+    const KorvuArray& items = *array.payload.array;
+    const int32_t k = index.payload.i;
     if (k < 0 || k >= items.count || !items.items[k].IsPlain()) {
         return nullptr;
     }
@@ -274,41 +268,49 @@ void KorvuContext::MakeArray(int32_t n) {
 }
 
 KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t budget) {
-    if (ip_ >= starts_.size()) {
+    if (ip_ >= code_.size() || program_.At(ip_) == nullptr) {
         KORVU_ERROR("Instruction address is out of range", "KorvuContext::Step");
         return Stop::Fault;
     }
     ++running_;
     // Without a budget nothing needs counting: that loop leaves the count out.
-    const Stop stop = budget == INT64_MAX ? Loop<false>(returnDepth, asTask, budget)
-                                          : Loop<true>(returnDepth, asTask, budget);
+    const Stop stop = budget == INT64_MAX ? Loop<false>(returnDepth, asTask, budget, nullptr)
+                                          : Loop<true>(returnDepth, asTask, budget, nullptr);
     --running_;
     return stop;
 }
 
+void KorvuContext::HandlerTables(const void* const** counted, const void* const** uncounted) {
+    Loop<true>(0, false, 0, counted);
+    Loop<false>(0, false, 0, uncounted);
+}
+
 template <bool kCounted>
-KorvuContext::Stop KorvuContext::Loop(int32_t returnDepth, bool asTask, int64_t budget) {
+KorvuContext::Stop KorvuContext::Loop(int32_t returnDepth, bool asTask, int64_t budget,
+                                      const void* const** handlers) {
 // The labels of a compare-and-jump form, one per jump condition.
-#define KORVU_EACH_WHEN(F, name, ...)                                                            \
-    F(name##_eq, __VA_ARGS__, Equal)                                                             \
-    F(name##_ne, __VA_ARGS__, NotEqual) F(name##_le, __VA_ARGS__, LessOrEqual)                   \
-        F(name##_ge, __VA_ARGS__, GreaterOrEqual) F(name##_lt, __VA_ARGS__, Less)                \
+#define KORVU_EACH_WHEN(F, name, ...)                                              \
+    F(name##_eq, __VA_ARGS__, Equal)                                               \
+    F(name##_ne, __VA_ARGS__, NotEqual) F(name##_le, __VA_ARGS__, LessOrEqual)     \
+        F(name##_ge, __VA_ARGS__, GreaterOrEqual) F(name##_lt, __VA_ARGS__, Less)  \
             F(name##_gt, __VA_ARGS__, Greater)
-// The forms in the order of KorvuCompareJumpCode: name, step first, second operand and its
-// bytes, relative jump.
-#define KORVU_COMPARE_JUMP_FORMS(G)                                       \
-    G(compare_local, false, KORVU_SECOND_LOCAL, 2, false)                 \
-    G(compare_local_rel, false, KORVU_SECOND_LOCAL, 2, true)              \
-    G(compare_global, false, KORVU_SECOND_GLOBAL, 3, false)               \
-    G(compare_global_rel, false, KORVU_SECOND_GLOBAL, 3, true)            \
-    G(inc_compare_local, true, KORVU_SECOND_LOCAL, 2, false)              \
-    G(inc_compare_local_rel, true, KORVU_SECOND_LOCAL, 2, true)           \
-    G(inc_compare_global, true, KORVU_SECOND_GLOBAL, 3, false)            \
-    G(inc_compare_global_rel, true, KORVU_SECOND_GLOBAL, 3, true)
+// The forms in the order of KorvuCompareJumpCode: name, step first, where the second operand
+// lies.
+#define KORVU_COMPARE_JUMP_FORMS(G)               \
+    G(compare_local, false, frame)                \
+    G(compare_local_rel, false, frame)            \
+    G(compare_global, false, globals)             \
+    G(compare_global_rel, false, globals)         \
+    G(inc_compare_local, true, frame)             \
+    G(inc_compare_local_rel, true, frame)         \
+    G(inc_compare_global, true, globals)          \
+    G(inc_compare_global_rel, true, globals)
 #define KORVU_ADDRESS(name, ...) &&name,
 #define KORVU_FORM_ADDRESSES(name, ...) KORVU_EACH_WHEN(KORVU_ADDRESS, name, __VA_ARGS__)
 
-    static void* const kHandlers[] = {
+    // Indexed by the opcode byte, then the end marker, then the superinstructions; each
+    // instruction's record holds its entry (KorvuBuildProgram).
+    static const void* const kHandlers[] = {
         &&op_call,
         &&op_ret,
         &&op_push_local,
@@ -380,13 +382,17 @@ KorvuContext::Stop KorvuContext::Loop(int32_t returnDepth, bool asTask, int64_t 
         KORVU_COMPARE_JUMP_FORMS(KORVU_FORM_ADDRESSES)};
     static_assert(sizeof kHandlers / sizeof kHandlers[0] == kKorvuOpCount + 1 + kKorvuFusedCount,
                   "a handler for every opcode, the end marker and every superinstruction");
-    const uint8_t* const code = code_.data();
+    if (handlers != nullptr) {
+        *handlers = kHandlers;
+        return Stop::Fault;
+    }
+
     const KorvuFunctionEntry* const functions = functions_.data();
     KorvuVar* const globals = globals_.data();
     KorvuStack* const st = stack_;
     KorvuEnvStack* const cs = callStack_;
-    const uint8_t* pc = code + ip_;
-    const uint8_t* operands = nullptr;
+    // The next instruction to run; the verified ip of Run starts one.
+    const KorvuInstruction* rec = program_.At(ip_);
     Stop stop = Stop::Budget;
     // The stack as the running function sees it, in registers while handlers run: local i is
     // frame[i], the frame holds size values, and room values fit from frame on before the
@@ -397,7 +403,7 @@ KorvuContext::Stop KorvuContext::Loop(int32_t returnDepth, bool asTask, int64_t 
     int32_t room = st->capacity - base;
 
 #define KORVU_SAVE() (st->count = base + size, st->frameBase = base)
-#define KORVU_LOAD() \
+#define KORVU_LOAD()                                                            \
     (base = st->frameBase, frame = FrameOf(st, base), size = st->count - base, \
      room = st->capacity - base)
 // A call that may read or change the stack.
@@ -408,9 +414,8 @@ KorvuContext::Stop KorvuContext::Loop(int32_t returnDepth, bool asTask, int64_t 
         KORVU_LOAD();       \
     } while (0)
 
-// Counts the next instruction against the budget, then jumps to its handler. Verified code
-// keeps pc on instruction starts; the byte after the code is the end marker, so running off
-// the end is caught there.
+// Counts the next instruction against the budget, then jumps to its handler. The record
+// after the last instruction is the end marker's, so running off the end is caught there.
 #define KORVU_NEXT()                           \
     do {                                       \
         if (kCounted && --budget < 0) {        \
@@ -418,31 +423,29 @@ KorvuContext::Stop KorvuContext::Loop(int32_t returnDepth, bool asTask, int64_t 
             stop = Stop::Budget;               \
             goto done;                         \
         }                                      \
-        goto* kHandlers[*pc];                  \
+        goto* rec->handler[kCounted ? 0 : 1];  \
     } while (0)
 
-// A handler's first step: its operands, and pc past them (each handler knows its length).
-#define KORVU_ENTER(o) \
-    operands = pc + 1; \
-    pc += 1 + kKorvuOperandLength[static_cast<int32_t>(KorvuOp::o)]
+// A handler's first step: its record, and rec on the next instruction.
+#define KORVU_ENTER() const KorvuInstruction* const in = rec++
 
 // Room for one more value on the stack.
 #define KORVU_ROOM() (size < room || GrowFrame(st, base, size, &frame, &room))
 
 // Drops the top value of a frame known to hold one.
-#define KORVU_DROP()                         \
-    do {                                     \
-        KorvuVar& dropped = frame[--size];   \
-        if (!dropped.IsPlain()) {            \
-            dropped.Reset();                 \
-        }                                    \
+#define KORVU_DROP()                       \
+    do {                                   \
+        KorvuVar& dropped = frame[--size]; \
+        if (!dropped.IsPlain()) {          \
+            dropped.Reset();               \
+        }                                  \
     } while (0)
 
 // INT with INT inline when the operands pass `ok` (a divisor must not be 0); anything else
 // through the general form.
 #define KORVU_INT_BINARY(o, ok, expr)                                         \
     do {                                                                      \
-        KORVU_ENTER(o);                                                       \
+        ++rec;                                                                \
         if (size >= 2) {                                                      \
             KorvuVar& a = frame[size - 2];                                    \
             const KorvuVar& b = frame[size - 1];                              \
@@ -461,9 +464,9 @@ KorvuContext::Stop KorvuContext::Loop(int32_t returnDepth, bool asTask, int64_t 
     KORVU_NEXT();
 
 op_call : {
-    KORVU_ENTER(Call);
-    const KorvuFunctionEntry& entry = functions[KorvuRead16(operands)];
-    if (entry.IsScript()) {
+    KORVU_ENTER();
+    const KorvuFunctionEntry& entry = functions[in->operand[0]];
+    if (in->target != nullptr) {  // a script function
         // The callee's frame starts at its result slot, below its arguments.
         const int32_t callee = size - entry.parameterCount - 1;
         if (callee < 0) {
@@ -476,17 +479,17 @@ op_call : {
             KORVU_NEXT();
         }
         KorvuEnvFrame& call = cs->frames[cs->count++];
-        call.returnIp = static_cast<uint32_t>(pc - code);
+        call.returnIp = rec->offset;
         call.savedFrameBase = base;
         base += callee;
         frame += callee;
         size -= callee;
         room -= callee;
-        pc = code + entry.codeOffset;
+        rec = in->target;
         KORVU_NEXT();
     }
-    ip_ = static_cast<uint32_t>(pc - code);  // a callback may call back in: its calls return here
-    budgetLeft_ = budget;                     // and spend from this run's budget
+    ip_ = rec->offset;     // a callback may call back in: its calls return here
+    budgetLeft_ = budget;  // and spend from this run's budget
     KORVU_OUTSIDE(CallNative(entry));
     if (kCounted) {
         budget = budgetLeft_;
@@ -495,7 +498,7 @@ op_call : {
 }
 
 op_ret : {
-    KORVU_ENTER(Ret);
+    ++rec;
     while (size > 1) {
         KORVU_DROP();
     }
@@ -505,12 +508,18 @@ op_ret : {
         goto done;
     }
     const KorvuEnvFrame& call = cs->frames[--cs->count];
-    pc = code + call.returnIp;
     const int32_t count = base + size;
     base = call.savedFrameBase;
     frame = FrameOf(st, base);
     size = count - base;
     room = st->capacity - base;
+    // Frames come from CALL and from calls made from outside, which both record the offset of
+    // an instruction; one set otherwise is refused here.
+    const KorvuInstruction* const back = program_.At(call.returnIp);
+    if (back == nullptr) {
+        goto end_of_code;
+    }
+    rec = back;
     if (cs->count == returnDepth) {
         stop = Stop::Returned;
         goto done;
@@ -519,8 +528,8 @@ op_ret : {
 }
 
 op_push_local : {
-    KORVU_ENTER(PushLocal);
-    const int32_t local = operands[0];
+    KORVU_ENTER();
+    const int32_t local = in->operand[0];
     if (local < size) {
         if (KORVU_ROOM()) {
             const KorvuVar& from = frame[local];
@@ -542,7 +551,7 @@ op_push_local : {
 }
 
 op_pop : {
-    KORVU_ENTER(Pop);
+    ++rec;
     if (size > 0) {
         KORVU_DROP();
     } else {
@@ -552,10 +561,10 @@ op_pop : {
 }
 
 // INC_LOCAL and DEC_LOCAL: an INT local steps inline; anything else through the general form.
-#define KORVU_STEP_LOCAL(o, delta)                              \
+#define KORVU_STEP_LOCAL(delta)                                 \
     do {                                                        \
-        KORVU_ENTER(o);                                         \
-        const int32_t local = operands[0];                      \
+        KORVU_ENTER();                                          \
+        const int32_t local = in->operand[0];                   \
         KorvuVar* v = local < size ? &frame[local] : nullptr;   \
         if (v != nullptr && v->tag == KorvuType::Int) {         \
             v->payload.i = KorvuWrapAdd(v->payload.i, (delta)); \
@@ -566,14 +575,14 @@ op_pop : {
     } while (0)
 
 op_inc_local:
-    KORVU_STEP_LOCAL(IncLocal, 1);
+    KORVU_STEP_LOCAL(1);
 op_dec_local:
-    KORVU_STEP_LOCAL(DecLocal, -1);
+    KORVU_STEP_LOCAL(-1);
 
 op_copy_local : {
-    KORVU_ENTER(CopyLocal);
-    const int32_t to = operands[0];
-    const int32_t from = operands[1];
+    KORVU_ENTER();
+    const int32_t to = in->operand[0];
+    const int32_t from = in->operand[1];
     if (to < size && from < size) {
         frame[to].Assign(frame[from]);
     } else {
@@ -586,9 +595,9 @@ op_copy_local : {
 }
 
 op_push_global : {
-    KORVU_ENTER(PushGlobal);
+    KORVU_ENTER();
     if (KORVU_ROOM()) {
-        const KorvuVar& from = globals[KorvuRead16(operands)];
+        const KorvuVar& from = globals[in->operand[0]];
         KorvuVar& to = frame[size];
         if (from.IsPlain()) {
             to.CopyPlain(from);
@@ -601,7 +610,7 @@ op_push_global : {
 }
 
 op_push_undef : {
-    KORVU_ENTER(PushUndefined);
+    ++rec;
     if (KORVU_ROOM()) {
         frame[size++].tag = KorvuType::Undefined;
     }
@@ -621,52 +630,34 @@ op_lt:
 op_gt:
     KORVU_INT_BINARY(Gt, true, x > y ? 1 : 0);
 
-// The conditional jumps: pop the value, then jump when its truth is the one asked for.
-op_jump_if_true : {
-    KORVU_ENTER(JumpIfTrue);
-    if (PopTruth(st, frame, &size, base)) {
-        pc = code + KorvuRead32(operands);
-    }
-    KORVU_NEXT();
-}
-
-op_jump_if_false : {
-    KORVU_ENTER(JumpIfFalse);
-    if (!PopTruth(st, frame, &size, base)) {
-        pc = code + KorvuRead32(operands);
-    }
-    KORVU_NEXT();
-}
-
+// The conditional jumps, absolute or relative alike (their targets are resolved): pop the
+// value, then jump when its truth is the one asked for.
+op_jump_if_true:
 op_jump_rel_if_true : {
-    KORVU_ENTER(JumpRelIfTrue);
+    KORVU_ENTER();
     if (PopTruth(st, frame, &size, base)) {
-        pc += KorvuRelativeOffset(operands);
+        rec = in->target;
     }
     KORVU_NEXT();
 }
 
+op_jump_if_false:
 op_jump_rel_if_false : {
-    KORVU_ENTER(JumpRelIfFalse);
+    KORVU_ENTER();
     if (!PopTruth(st, frame, &size, base)) {
-        pc += KorvuRelativeOffset(operands);
+        rec = in->target;
     }
     KORVU_NEXT();
 }
 
 op_jump:
-    KORVU_ENTER(Jump);
-    pc = code + KorvuRead32(operands);
-    KORVU_NEXT();
-
 op_jump_rel:
-    KORVU_ENTER(JumpRel);
-    pc += KorvuRelativeOffset(operands);
+    rec = rec->target;
     KORVU_NEXT();
 
 op_pop_local : {
-    KORVU_ENTER(PopLocal);
-    const int32_t local = operands[0];
+    KORVU_ENTER();
+    const int32_t local = in->operand[0];
     if (local < size) {
         KorvuVar* dest = &frame[local];
         const KorvuVar& top = frame[size - 1];
@@ -703,28 +694,26 @@ op_mod:
     KORVU_INT_BINARY(Mod, y != 0, KorvuWrapMod(x, y));
 
 op_to_string:
-    KORVU_ENTER(ToString);
+    ++rec;
     KORVU_OUTSIDE(ConvertTop(KorvuType::String));
     KORVU_NEXT();
 op_to_int:
-    KORVU_ENTER(ToInt);
+    ++rec;
     KORVU_OUTSIDE(ConvertTop(KorvuType::Int));
     KORVU_NEXT();
 op_to_float:
-    KORVU_ENTER(ToFloat);
+    ++rec;
     KORVU_OUTSIDE(ConvertTop(KorvuType::Float));
     KORVU_NEXT();
 
 op_nop:
-    KORVU_ENTER(Nop);
-    KORVU_NEXT();
 op_nop4:
-    KORVU_ENTER(Nop4);
+    ++rec;
     KORVU_NEXT();
 
 op_ref_local : {
-    KORVU_ENTER(RefLocal);
-    const int32_t local = operands[0];
+    KORVU_ENTER();
+    const int32_t local = in->operand[0];
     if (local >= size) {
         KORVU_OUTSIDE(st->Item(local));
         if (KORVU_ROOM()) {
@@ -736,32 +725,35 @@ op_ref_local : {
     KORVU_NEXT();
 }
 
-op_ref_element:
-    KORVU_ENTER(RefElement);
-    KORVU_OUTSIDE(RefElement(static_cast<int32_t>(KorvuRead16(operands)),
-                             static_cast<int32_t>(KorvuRead16(operands + 2))));
+op_ref_element : {
+    KORVU_ENTER();
+    KORVU_OUTSIDE(RefElement(in->operand[0], in->operand[1]));
     KORVU_NEXT();
+}
 
-op_set_global:
-    KORVU_ENTER(SetGlobalFromLocal);
-    KORVU_OUTSIDE(globals[KorvuRead16(operands)].Assign(st->Item(operands[2])));
+op_set_global : {
+    KORVU_ENTER();
+    KORVU_OUTSIDE(globals[in->operand[0]].Assign(st->Item(in->operand[1])));
     KORVU_NEXT();
+}
 
-op_pop_global:
-    KORVU_ENTER(PopGlobal);
+op_pop_global : {
+    KORVU_ENTER();
     KORVU_SAVE();
-    globals[KorvuRead16(operands)].Assign(st->TopItem());
+    globals[in->operand[0]].Assign(st->TopItem());
     st->Pop();
     KORVU_LOAD();
     KORVU_NEXT();
+}
 
-op_start_task:
-    KORVU_ENTER(StartTask);
-    KORVU_OUTSIDE(StartTask(static_cast<uint32_t>(pc - code) + KorvuRead16(operands)));
+op_start_task : {
+    KORVU_ENTER();
+    KORVU_OUTSIDE(StartTask(in->target->offset));
     KORVU_NEXT();
+}
 
 op_end_task:
-    KORVU_ENTER(EndTask);
+    ++rec;
     if (asTask) {
         stop = Stop::TaskEnded;
         goto done;
@@ -769,7 +761,7 @@ op_end_task:
     KORVU_NEXT();
 
 op_wait : {
-    KORVU_ENTER(Wait);
+    ++rec;
     if (asTask) {
         bool yielded = false;
         KORVU_OUTSIDE(yielded = Wait());
@@ -787,26 +779,27 @@ op_or:
     KORVU_INT_BINARY(Or, true, x != 0 || y != 0 ? 1 : 0);
 
 op_not:
-    KORVU_ENTER(Not);
+    ++rec;
     KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(KorvuOp::Not)));
     KORVU_NEXT();
 op_sizeof:
-    KORVU_ENTER(Sizeof);
+    ++rec;
     KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(KorvuOp::Sizeof)));
     KORVU_NEXT();
 op_negate:
-    KORVU_ENTER(Negate);
+    ++rec;
     KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(KorvuOp::Negate)));
     KORVU_NEXT();
 
-op_make_array:
-    KORVU_ENTER(MakeArray);
-    KORVU_OUTSIDE(MakeArray(static_cast<int32_t>(KorvuRead16(operands))));
+op_make_array : {
+    KORVU_ENTER();
+    KORVU_OUTSIDE(MakeArray(in->operand[0]));
     KORVU_NEXT();
+}
 
 op_get_element : {
-    KORVU_ENTER(GetElement);
-    const int32_t local = static_cast<int32_t>(KorvuRead16(operands));
+    KORVU_ENTER();
+    const int32_t local = in->operand[0];
     // The local must lie below the index, which is popped first.
     if (local < size - 1) {
         KorvuVar& index = frame[size - 1];
@@ -825,8 +818,8 @@ op_get_element : {
 }
 
 op_set_element : {
-    KORVU_ENTER(SetElement);
-    const int32_t local = static_cast<int32_t>(KorvuRead16(operands));
+    KORVU_ENTER();
+    const int32_t local = in->operand[0];
     // The local must lie below the value and the index.
     if (local < size - 2) {
         const KorvuVar& index = frame[size - 1];
@@ -853,20 +846,21 @@ op_set_element : {
     KORVU_NEXT();
 }
 
-op_inc_element:
-    KORVU_ENTER(IncElement);
-    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(KorvuOp::IncElement),
-                            static_cast<int32_t>(KorvuRead16(operands))));
+op_inc_element : {
+    KORVU_ENTER();
+    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(KorvuOp::IncElement), in->operand[0]));
     KORVU_NEXT();
-op_dec_element:
-    KORVU_ENTER(DecElement);
-    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(KorvuOp::DecElement),
-                            static_cast<int32_t>(KorvuRead16(operands))));
+}
+op_dec_element : {
+    KORVU_ENTER();
+    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(KorvuOp::DecElement), in->operand[0]));
     KORVU_NEXT();
+}
 
 // Superinstructions. Each runs only when none of its instructions can fail, the stack needs
 // no growth and the budget covers all of them; otherwise its first instruction runs alone.
-// The budget has paid for the first instruction already.
+// The budget has paid for the first instruction already. The frame must hold `reach` values
+// for the slots to lie in it.
 #define KORVU_AFFORD(rest) (!kCounted || budget >= (rest))
 #define KORVU_SPEND(rest)     \
     do {                      \
@@ -874,145 +868,129 @@ op_dec_element:
             budget -= (rest); \
         }                     \
     } while (0)
+#define KORVU_SLOT(from, k) SlotAt(from, rec->slot[k])
 
-// The second operand, its operand bytes at p: local b, global g, or element t[i] (the pair
-// PUSH_LOCAL i; GET_ELEMENT t). It is ySource[yAt] once `yIndex` (a local that must be in the
-// frame, checked with the others) is and yOk holds.
-#define KORVU_SECOND_LOCAL(p)                 \
-    const uint32_t yIndex = (p)[0];           \
-    const KorvuVar* const ySource = frame;    \
-    const uint32_t yAt = yIndex;              \
-    const bool yOk = true
-#define KORVU_SECOND_GLOBAL(p)                \
-    const uint32_t yIndex = 0;                \
-    const KorvuVar* const ySource = globals;  \
-    const uint32_t yAt = KorvuRead16(p);      \
-    const bool yOk = true
-#define KORVU_SECOND_ELEMENT(p)                                                            \
-    const uint32_t yIndex = 0;                                                             \
-    const KorvuVar* const ySource =                                                        \
-        PlainElement(frame, size, (p)[0], static_cast<int32_t>(KorvuRead16((p) + 2)));     \
-    const uint32_t yAt = 0;                                                                \
-    const bool yOk = ySource != nullptr
-
-// c := a op second: PUSH_LOCAL a; <second, `bytes` long, `steps` instructions>; op; POP_LOCAL c.
-// The destination must hold an INT already (any other one runs the instructions singly, and
-// afterwards holds one).
-#define KORVU_FUSED_SET(label, second, bytes, steps, kernel)                                   \
-    label : {                                                                                  \
-        const uint32_t a = pc[1];                                                              \
-        second(pc + 3);                                                                        \
-        const uint32_t c = pc[(bytes) + 4];                                                    \
-        if (KORVU_AFFORD(2 + (steps)) && size + 2 <= room && InFrame(size, a, yIndex, c) &&    \
-            yOk) {                                                                             \
-            const KorvuVar& x = frame[a];                                                      \
-            const KorvuVar& y = ySource[yAt];                                                  \
-            KorvuVar& dest = frame[c];                                                         \
-            if (AllInt(x, y, dest)) {                                                          \
-                dest.payload.i = kernel(x.payload.i, y.payload.i);                             \
-                pc += (bytes) + 5;                                                             \
-                KORVU_SPEND(2 + (steps));                                                      \
-                KORVU_NEXT();                                                                  \
-            }                                                                                  \
-        }                                                                                      \
-        goto op_push_local;                                                                    \
+// c := a op y: PUSH_LOCAL a; PUSH_LOCAL b | PUSH_GLOBAL g; op; POP_LOCAL c. The destination
+// must hold an INT already (any other one runs the instructions singly, and then holds one).
+#define KORVU_FUSED_SET(label, from, kernel)                                        \
+    label : {                                                                       \
+        if (KORVU_AFFORD(3) && size + 2 <= room && rec->reach <= size) {            \
+            const KorvuVar& x = KORVU_SLOT(frame, 0);                               \
+            const KorvuVar& y = KORVU_SLOT(from, 1);                                \
+            KorvuVar& dest = KORVU_SLOT(frame, 2);                                  \
+            if (AllInt(x, y, dest)) {                                               \
+                dest.payload.i = kernel(x.payload.i, y.payload.i);                  \
+                rec += 4;                                                           \
+                KORVU_SPEND(3);                                                     \
+                KORVU_NEXT();                                                       \
+            }                                                                       \
+        }                                                                           \
+        goto op_push_local;                                                         \
     }
 
-// push a op second: PUSH_LOCAL a; <second>; op.
-#define KORVU_FUSED_PUSH(label, second, bytes, kernel)                                         \
-    label : {                                                                                  \
-        const uint32_t a = pc[1];                                                              \
-        second(pc + 3);                                                                        \
-        if (KORVU_AFFORD(2) && size + 2 <= room && InFrame(size, a, yIndex, 0) && yOk) {       \
-            const KorvuVar& x = frame[a];                                                      \
-            const KorvuVar& y = ySource[yAt];                                                  \
-            if (AllInt(x, y, x)) {                                                             \
-                const int32_t result = kernel(x.payload.i, y.payload.i);                       \
-                KorvuVar& to = frame[size++];                                                  \
-                to.tag = KorvuType::Int;                                                       \
-                to.payload.i = result;                                                         \
-                pc += (bytes) + 3;                                                             \
-                KORVU_SPEND(2);                                                                \
-                KORVU_NEXT();                                                                  \
-            }                                                                                  \
-        }                                                                                      \
-        goto op_push_local;                                                                    \
+// c := a op t[i]: PUSH_LOCAL a; PUSH_LOCAL i; GET_ELEMENT t; op; POP_LOCAL c.
+#define KORVU_FUSED_SET_ELEMENT(label, kernel)                                        \
+    label : {                                                                         \
+        if (KORVU_AFFORD(4) && size + 2 <= room && rec->reach <= size) {              \
+            const KorvuVar& x = KORVU_SLOT(frame, 0);                                 \
+            const KorvuVar* const y =                                                 \
+                PlainElement(KORVU_SLOT(frame, 1), KORVU_SLOT(frame, 3));             \
+            KorvuVar& dest = KORVU_SLOT(frame, 2);                                    \
+            if (y != nullptr && AllInt(x, *y, dest)) {                                \
+                dest.payload.i = kernel(x.payload.i, y->payload.i);                   \
+                rec += 5;                                                             \
+                KORVU_SPEND(4);                                                       \
+                KORVU_NEXT();                                                         \
+            }                                                                         \
+        }                                                                             \
+        goto op_push_local;                                                           \
     }
 
-// [INC_LOCAL k;] PUSH_LOCAL a; <second>; EQ .. GT; a conditional jump, taken when the
-// comparison meets `when`: the test (and step) of a loop, or of an if.
-#define KORVU_FUSED_COMPARE_JUMP(label, increment, second, bytes, relative, when)              \
-    label : {                                                                                  \
-        const uint8_t* const push = pc + ((increment) ? 2 : 0);                                \
-        const uint32_t k = (increment) ? pc[1] : 0;                                            \
-        const uint32_t a = push[1];                                                            \
-        second(push + 3);                                                                      \
-        const uint8_t* const jump = push + (bytes) + 3;                                        \
-        if (KORVU_AFFORD((increment) ? 4 : 3) && size + 2 <= room &&                           \
-            InFrame(size, a, yIndex, k) && yOk) {                                              \
-            KorvuVar& step = frame[k];                                                         \
-            const KorvuVar& x = frame[a];                                                      \
-            const KorvuVar& y = ySource[yAt];                                                  \
-            if (AllInt(x, y, (increment) ? step : x)) {                                        \
-                if (increment) {                                                               \
-                    step.payload.i = KorvuWrapAdd(step.payload.i, 1);                          \
-                }                                                                              \
-                if (Holds<KorvuJumpWhen::when>(x.payload.i, y.payload.i)) {                    \
-                    pc = (relative) ? jump + 3 + KorvuRelativeOffset(jump + 1)                 \
-                                    : code + KorvuRead32(jump + 1);                            \
-                } else {                                                                       \
-                    pc = jump + ((relative) ? 3 : 5);                                          \
-                }                                                                              \
-                KORVU_SPEND((increment) ? 4 : 3);                                              \
-                KORVU_NEXT();                                                                  \
-            }                                                                                  \
-        }                                                                                      \
-        if (increment) {                                                                       \
-            goto op_inc_local;                                                                 \
-        }                                                                                      \
-        goto op_push_local;                                                                    \
+// push a op y: PUSH_LOCAL a; PUSH_LOCAL b | PUSH_GLOBAL g; op.
+#define KORVU_FUSED_PUSH(label, from, kernel)                                       \
+    label : {                                                                       \
+        if (KORVU_AFFORD(2) && size + 2 <= room && rec->reach <= size) {            \
+            const KorvuVar& x = KORVU_SLOT(frame, 0);                               \
+            const KorvuVar& y = KORVU_SLOT(from, 1);                                \
+            if (AllInt(x, y, x)) {                                                  \
+                const int32_t result = kernel(x.payload.i, y.payload.i);            \
+                KorvuVar& to = frame[size++];                                       \
+                to.tag = KorvuType::Int;                                            \
+                to.payload.i = result;                                              \
+                rec += 3;                                                           \
+                KORVU_SPEND(2);                                                     \
+                KORVU_NEXT();                                                       \
+            }                                                                       \
+        }                                                                           \
+        goto op_push_local;                                                         \
+    }
+
+// [INC_LOCAL k;] PUSH_LOCAL a; PUSH_LOCAL b | PUSH_GLOBAL g; EQ .. GT; a conditional jump,
+// taken when the comparison meets `when`: the test (and step) of a loop, or of an if.
+#define KORVU_FUSED_COMPARE_JUMP(label, increment, from, when)                      \
+    label : {                                                                       \
+        constexpr int32_t kLength = (increment) ? 5 : 4;                            \
+        if (KORVU_AFFORD(kLength - 1) && size + 2 <= room && rec->reach <= size) {  \
+            KorvuVar& x = KORVU_SLOT(frame, 0);                                     \
+            const KorvuVar& y = KORVU_SLOT(from, 1);                                \
+            KorvuVar& step = (increment) ? KORVU_SLOT(frame, 2) : x;                \
+            if (AllInt(x, y, step)) {                                               \
+                if (increment) {                                                    \
+                    step.payload.i = KorvuWrapAdd(step.payload.i, 1);               \
+                }                                                                   \
+                if (Holds<KorvuJumpWhen::when>(x.payload.i, y.payload.i)) {         \
+                    rec = rec->target;                                              \
+                } else {                                                            \
+                    rec += kLength;                                                 \
+                }                                                                   \
+                KORVU_SPEND(kLength - 1);                                           \
+                KORVU_NEXT();                                                       \
+            }                                                                       \
+        }                                                                           \
+        if (increment) {                                                            \
+            goto op_inc_local;                                                      \
+        }                                                                           \
+        goto op_push_local;                                                         \
     }
 #define KORVU_FORM_HANDLERS(name, ...) KORVU_EACH_WHEN(KORVU_FUSED_COMPARE_JUMP, name, __VA_ARGS__)
 
-    KORVU_FUSED_SET(fused_set_add_local, KORVU_SECOND_LOCAL, 2, 1, KorvuWrapAdd)
-    KORVU_FUSED_SET(fused_set_add_global, KORVU_SECOND_GLOBAL, 3, 1, KorvuWrapAdd)
-    KORVU_FUSED_SET(fused_set_add_element, KORVU_SECOND_ELEMENT, 5, 2, KorvuWrapAdd)
-    KORVU_FUSED_SET(fused_set_sub_local, KORVU_SECOND_LOCAL, 2, 1, KorvuWrapSub)
-    KORVU_FUSED_SET(fused_set_sub_global, KORVU_SECOND_GLOBAL, 3, 1, KorvuWrapSub)
-    KORVU_FUSED_SET(fused_set_sub_element, KORVU_SECOND_ELEMENT, 5, 2, KorvuWrapSub)
-    KORVU_FUSED_SET(fused_set_mul_local, KORVU_SECOND_LOCAL, 2, 1, KorvuWrapMul)
-    KORVU_FUSED_SET(fused_set_mul_global, KORVU_SECOND_GLOBAL, 3, 1, KorvuWrapMul)
-    KORVU_FUSED_SET(fused_set_mul_element, KORVU_SECOND_ELEMENT, 5, 2, KorvuWrapMul)
-    KORVU_FUSED_PUSH(fused_push_add_local, KORVU_SECOND_LOCAL, 2, KorvuWrapAdd)
-    KORVU_FUSED_PUSH(fused_push_add_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapAdd)
-    KORVU_FUSED_PUSH(fused_push_sub_local, KORVU_SECOND_LOCAL, 2, KorvuWrapSub)
-    KORVU_FUSED_PUSH(fused_push_sub_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapSub)
-    KORVU_FUSED_PUSH(fused_push_mul_local, KORVU_SECOND_LOCAL, 2, KorvuWrapMul)
-    KORVU_FUSED_PUSH(fused_push_mul_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapMul)
+    KORVU_FUSED_SET(fused_set_add_local, frame, KorvuWrapAdd)
+    KORVU_FUSED_SET(fused_set_add_global, globals, KorvuWrapAdd)
+    KORVU_FUSED_SET_ELEMENT(fused_set_add_element, KorvuWrapAdd)
+    KORVU_FUSED_SET(fused_set_sub_local, frame, KorvuWrapSub)
+    KORVU_FUSED_SET(fused_set_sub_global, globals, KorvuWrapSub)
+    KORVU_FUSED_SET_ELEMENT(fused_set_sub_element, KorvuWrapSub)
+    KORVU_FUSED_SET(fused_set_mul_local, frame, KorvuWrapMul)
+    KORVU_FUSED_SET(fused_set_mul_global, globals, KorvuWrapMul)
+    KORVU_FUSED_SET_ELEMENT(fused_set_mul_element, KorvuWrapMul)
+    KORVU_FUSED_PUSH(fused_push_add_local, frame, KorvuWrapAdd)
+    KORVU_FUSED_PUSH(fused_push_add_global, globals, KorvuWrapAdd)
+    KORVU_FUSED_PUSH(fused_push_sub_local, frame, KorvuWrapSub)
+    KORVU_FUSED_PUSH(fused_push_sub_global, globals, KorvuWrapSub)
+    KORVU_FUSED_PUSH(fused_push_mul_local, frame, KorvuWrapMul)
+    KORVU_FUSED_PUSH(fused_push_mul_global, globals, KorvuWrapMul)
     KORVU_COMPARE_JUMP_FORMS(KORVU_FORM_HANDLERS)
 
 // push t[i]: PUSH_LOCAL i; GET_ELEMENT t.
 fused_push_element : {
-    const KorvuVar* const element =
-        PlainElement(frame, size, pc[1], static_cast<int32_t>(KorvuRead16(pc + 3)));
-    if (KORVU_AFFORD(1) && size + 1 <= room && element != nullptr) {
-        frame[size++].CopyPlain(*element);
-        pc += 5;
-        KORVU_SPEND(1);
-        KORVU_NEXT();
+    if (KORVU_AFFORD(1) && size + 1 <= room && rec->reach <= size) {
+        const KorvuVar* const element = PlainElement(KORVU_SLOT(frame, 0), KORVU_SLOT(frame, 1));
+        if (element != nullptr) {
+            frame[size++].CopyPlain(*element);
+            rec += 2;
+            KORVU_SPEND(1);
+            KORVU_NEXT();
+        }
     }
     goto op_push_local;
 }
 
 // t[i] := v: PUSH_LOCAL v; PUSH_LOCAL i; SET_ELEMENT t, within the array's capacity.
 fused_store_element : {
-    const int32_t v = pc[1];
-    const int32_t i = pc[3];
-    const int32_t t = static_cast<int32_t>(KorvuRead16(pc + 5));
-    if (KORVU_AFFORD(2) && size + 2 <= room && v < size && i < size && t < size) {
-        const KorvuVar& value = frame[v];
-        const KorvuVar& index = frame[i];
-        KorvuVar& array = frame[t];
+    if (KORVU_AFFORD(2) && size + 2 <= room && rec->reach <= size) {
+        const KorvuVar& value = KORVU_SLOT(frame, 0);
+        const KorvuVar& index = KORVU_SLOT(frame, 1);
+        KorvuVar& array = KORVU_SLOT(frame, 2);
         if (value.IsPlain() && index.tag == KorvuType::Int && array.tag == KorvuType::Array) {
             KorvuArray& items = *array.payload.array;
             const int32_t k = index.payload.i;
@@ -1022,7 +1000,7 @@ fused_store_element : {
                 if (k >= items.count) {
                     items.count = k + 1;
                 }
-                pc += 7;
+                rec += 3;
                 KORVU_SPEND(2);
                 KORVU_NEXT();
             }
@@ -1037,7 +1015,7 @@ end_of_code:
 
 done:
     KORVU_SAVE();
-    ip_ = static_cast<uint32_t>(pc - code);
+    ip_ = rec->offset;
     budgetLeft_ = budget;
     return stop;
 
@@ -1056,10 +1034,9 @@ done:
 #undef KORVU_STEP_LOCAL
 #undef KORVU_AFFORD
 #undef KORVU_SPEND
-#undef KORVU_SECOND_LOCAL
-#undef KORVU_SECOND_GLOBAL
-#undef KORVU_SECOND_ELEMENT
+#undef KORVU_SLOT
 #undef KORVU_FUSED_SET
+#undef KORVU_FUSED_SET_ELEMENT
 #undef KORVU_FUSED_PUSH
 #undef KORVU_FUSED_COMPARE_JUMP
 #undef KORVU_FORM_HANDLERS

@@ -595,6 +595,35 @@ TEST(KorvuTasks, FaultyTasksEndOrYieldWithoutDisturbingTheContext) {
     EXPECT_EQ(m.context.GetCurrentTask(), -1);
 }
 
+TEST(KorvuTasks, TaskFromAnEmptyFrameReportsEachMissingLocal) {
+    KorvuMachine m;
+    m.Script("start", 0, "start");
+    KorvuAssembler a;
+    // The frame is emptied before the task starts: the task's stack has no storage at all.
+    a.Label("start").Op(Op::Pop).To(Op::StartTask, "task").Op(Op::PushUndefined).Op(Op::Ret);
+    // x := y + z, then ++y and a loop test: sequences that otherwise run combined.
+    a.Label("task")
+        .Op(Op::PushLocal, 0)
+        .Op(Op::PushLocal, 1)
+        .Op(Op::Add)
+        .Op(Op::PopLocal, 2)
+        .Op(Op::IncLocal, 0)
+        .Op(Op::PushLocal, 0)
+        .Op(Op::PushLocal, 1)
+        .Op(Op::Lt)
+        .To(Op::JumpIfTrue, "task")
+        .Op(Op::EndTask);
+    ASSERT_TRUE(m.Load(a));
+    KorvuErrorLog log;
+    Call(m.context, "start", {});
+    EXPECT_TRUE(log.Messages().empty());
+    m.context.RunTasks(33);
+    EXPECT_EQ(log.Messages(), (Strings{"Stack is empty", "Index is out of range",
+                                       "Index is out of range", "Stack is empty",
+                                       "Stack is empty", "Index is out of range"}));
+    EXPECT_EQ(m.context.GetTaskCount(), 0);
+}
+
 TEST(KorvuReferences, HeldPastTheirTargetTheyDesignateNothing) {
     KorvuMachine m;
     const uint32_t zero = m.Constant(KInt(0));
