@@ -18,9 +18,8 @@ bool IsCompare(uint8_t op) {
 bool JumpCondition(uint8_t op, uint8_t jump, KorvuJumpWhen* when, bool* relative) {
     // The opposite of each comparison, for the jumps taken on false.
     static constexpr KorvuJumpWhen kOpposite[kKorvuJumpConditions] = {
-        KorvuJumpWhen::NotEqual,       KorvuJumpWhen::Equal, KorvuJumpWhen::Greater,
-        KorvuJumpWhen::Less,           KorvuJumpWhen::GreaterOrEqual,
-        KorvuJumpWhen::LessOrEqual};
+        KorvuJumpWhen::NotEqual, KorvuJumpWhen::Equal,          KorvuJumpWhen::Greater,
+        KorvuJumpWhen::Less,     KorvuJumpWhen::GreaterOrEqual, KorvuJumpWhen::LessOrEqual};
     const int32_t compare = op - static_cast<uint8_t>(KorvuOp::Eq);
     bool onTrue;
     switch (static_cast<KorvuOp>(jump)) {
@@ -116,9 +115,9 @@ std::vector<uint8_t> KorvuFuse(const std::vector<uint8_t>& code) {
             const uint8_t next = MatchPushLocal(code, at + 2);
             // Only a compare-and-jump takes the step in front of it.
             if (next >= Code(KorvuFused::CompareJump)) {
-                super = static_cast<uint8_t>(next + KorvuCompareJumpCode(true, false, false,
-                                                                         KorvuJumpWhen::Equal) -
-                                             Code(KorvuFused::CompareJump));
+                super = static_cast<uint8_t>(
+                    next + KorvuCompareJumpCode(true, false, false, KorvuJumpWhen::Equal) -
+                    Code(KorvuFused::CompareJump));
             }
         }
         if (super != 0) {

@@ -51,10 +51,10 @@ constexpr int32_t kKorvuJumpConditions = 6;
 constexpr int32_t kKorvuCompareJumpForms = 8;
 constexpr uint8_t KorvuCompareJumpCode(bool increment, bool global, bool relative,
                                        KorvuJumpWhen when) {
-    return static_cast<uint8_t>(
-        static_cast<int32_t>(KorvuFused::CompareJump) +
-        ((increment ? 4 : 0) + (global ? 2 : 0) + (relative ? 1 : 0)) * kKorvuJumpConditions +
-        static_cast<int32_t>(when));
+    return static_cast<uint8_t>(static_cast<int32_t>(KorvuFused::CompareJump) +
+                                ((increment ? 4 : 0) + (global ? 2 : 0) + (relative ? 1 : 0)) *
+                                    kKorvuJumpConditions +
+                                static_cast<int32_t>(when));
 }
 
 constexpr int32_t kKorvuFusedCount = static_cast<int32_t>(KorvuFused::CompareJump) -
@@ -65,4 +65,3 @@ static_assert(kKorvuEndOfCode + 1 + kKorvuFusedCount <= 256, "internal opcodes f
 // Per code byte, the opcode to run there: the internal opcode where a sequence starts, else
 // the code's own byte. The code must have passed the verifier.
 std::vector<uint8_t> KorvuFuse(const std::vector<uint8_t>& code);
-

@@ -34,6 +34,15 @@ inline bool GrowFrame(KorvuStack* stack, int32_t base, int32_t size, KorvuVar** 
     return grown;
 }
 
+// A copy of from into a slot at or above the stack's count, which owns nothing.
+inline void CopyToFreeSlot(KorvuVar& to, const KorvuVar& from) {
+    if (from.IsPlain()) {
+        to.CopyPlain(from);
+    } else {
+        to.Assign(from);
+    }
+}
+
 // Pops the top of the frame and gives its truth; an empty frame reports, and counts as false.
 inline bool PopTruth(KorvuStack* stack, KorvuVar* frame, int32_t* size, int32_t base) {
     if (*size > 0) {
@@ -77,8 +86,11 @@ inline bool AllInt(const KorvuVar& a, const KorvuVar& b, const KorvuVar& c) {
 }
 
 // The value `offset` bytes from base: a superinstruction's slot.
+inline KorvuVar* SlotAddress(KorvuVar* base, int32_t offset) {
+    return reinterpret_cast<KorvuVar*>(reinterpret_cast<char*>(base) + offset);
+}
 inline KorvuVar& SlotAt(KorvuVar* base, int32_t offset) {
-    return *reinterpret_cast<KorvuVar*>(reinterpret_cast<char*>(base) + offset);
+    return *SlotAddress(base, offset);
 }
 
 // Element array[index] when GET_ELEMENT's fast path would take it: index an INT inside the
@@ -289,27 +301,32 @@ template <bool kCounted>
 KorvuContext::Stop KorvuContext::Loop(int32_t returnDepth, bool asTask, int64_t budget,
                                       const void* const** handlers) {
 // The labels of a compare-and-jump form, one per jump condition.
-#define KORVU_EACH_WHEN(F, name, ...)                                              \
-    F(name##_eq, __VA_ARGS__, Equal)                                               \
-    F(name##_ne, __VA_ARGS__, NotEqual) F(name##_le, __VA_ARGS__, LessOrEqual)     \
-        F(name##_ge, __VA_ARGS__, GreaterOrEqual) F(name##_lt, __VA_ARGS__, Less)  \
-            F(name##_gt, __VA_ARGS__, Greater)
+// clang-format off
+#define KORVU_EACH_WHEN(F, name, ...)          \
+    F(name##_eq, __VA_ARGS__, Equal)           \
+    F(name##_ne, __VA_ARGS__, NotEqual)        \
+    F(name##_le, __VA_ARGS__, LessOrEqual)     \
+    F(name##_ge, __VA_ARGS__, GreaterOrEqual)  \
+    F(name##_lt, __VA_ARGS__, Less)            \
+    F(name##_gt, __VA_ARGS__, Greater)
+// clang-format on
 // The forms in the order of KorvuCompareJumpCode: name, step first, where the second operand
 // lies.
-#define KORVU_COMPARE_JUMP_FORMS(G)               \
-    G(compare_local, false, frame)                \
-    G(compare_local_rel, false, frame)            \
-    G(compare_global, false, globals)             \
-    G(compare_global_rel, false, globals)         \
-    G(inc_compare_local, true, frame)             \
-    G(inc_compare_local_rel, true, frame)         \
-    G(inc_compare_global, true, globals)          \
+#define KORVU_COMPARE_JUMP_FORMS(G)       \
+    G(compare_local, false, frame)        \
+    G(compare_local_rel, false, frame)    \
+    G(compare_global, false, globals)     \
+    G(compare_global_rel, false, globals) \
+    G(inc_compare_local, true, frame)     \
+    G(inc_compare_local_rel, true, frame) \
+    G(inc_compare_global, true, globals)  \
     G(inc_compare_global_rel, true, globals)
 #define KORVU_ADDRESS(name, ...) &&name,
 #define KORVU_FORM_ADDRESSES(name, ...) KORVU_EACH_WHEN(KORVU_ADDRESS, name, __VA_ARGS__)
 
     // Indexed by the opcode byte, then the end marker, then the superinstructions; each
     // instruction's record holds its entry (KorvuBuildProgram).
+    // clang-format off
     static const void* const kHandlers[] = {
         &&op_call,
         &&op_ret,
@@ -379,7 +396,9 @@ KorvuContext::Stop KorvuContext::Loop(int32_t returnDepth, bool asTask, int64_t 
         &&fused_push_mul_global,
         &&fused_push_element,
         &&fused_store_element,
-        KORVU_COMPARE_JUMP_FORMS(KORVU_FORM_ADDRESSES)};
+        KORVU_COMPARE_JUMP_FORMS(KORVU_FORM_ADDRESSES)
+    };
+    // clang-format on
     static_assert(sizeof kHandlers / sizeof kHandlers[0] == kKorvuOpCount + 1 + kKorvuFusedCount,
                   "a handler for every opcode, the end marker and every superinstruction");
     if (handlers != nullptr) {
@@ -403,7 +422,7 @@ KorvuContext::Stop KorvuContext::Loop(int32_t returnDepth, bool asTask, int64_t 
     int32_t room = st->capacity - base;
 
 #define KORVU_SAVE() (st->count = base + size, st->frameBase = base)
-#define KORVU_LOAD()                                                            \
+#define KORVU_LOAD()                                                           \
     (base = st->frameBase, frame = FrameOf(st, base), size = st->count - base, \
      room = st->capacity - base)
 // A call that may read or change the stack.
@@ -423,7 +442,7 @@ KorvuContext::Stop KorvuContext::Loop(int32_t returnDepth, bool asTask, int64_t 
             stop = Stop::Budget;               \
             goto done;                         \
         }                                      \
-        goto* rec->handler[kCounted ? 0 : 1];  \
+        goto * rec->handler[kCounted ? 0 : 1]; \
     } while (0)
 
 // A handler's first step: its record, and rec on the next instruction.
@@ -532,13 +551,7 @@ op_push_local : {
     const int32_t local = in->operand[0];
     if (local < size) {
         if (KORVU_ROOM()) {
-            const KorvuVar& from = frame[local];
-            KorvuVar& to = frame[size];
-            if (from.IsPlain()) {
-                to.CopyPlain(from);
-            } else {
-                to.Assign(from);
-            }
+            CopyToFreeSlot(frame[size], frame[local]);
             ++size;
         }
     } else {
@@ -597,13 +610,7 @@ op_copy_local : {
 op_push_global : {
     KORVU_ENTER();
     if (KORVU_ROOM()) {
-        const KorvuVar& from = globals[in->operand[0]];
-        KorvuVar& to = frame[size];
-        if (from.IsPlain()) {
-            to.CopyPlain(from);
-        } else {
-            to.Assign(from);
-        }
+        CopyToFreeSlot(frame[size], globals[in->operand[0]]);
         ++size;
     }
     KORVU_NEXT();
@@ -870,99 +877,97 @@ op_dec_element : {
     } while (0)
 #define KORVU_SLOT(from, k) SlotAt(from, rec->slot[k])
 
-// c := a op y: PUSH_LOCAL a; PUSH_LOCAL b | PUSH_GLOBAL g; op; POP_LOCAL c. The destination
-// must hold an INT already (any other one runs the instructions singly, and then holds one).
-#define KORVU_FUSED_SET(label, from, kernel)                                        \
-    label : {                                                                       \
-        if (KORVU_AFFORD(3) && size + 2 <= room && rec->reach <= size) {            \
-            const KorvuVar& x = KORVU_SLOT(frame, 0);                               \
-            const KorvuVar& y = KORVU_SLOT(from, 1);                                \
-            KorvuVar& dest = KORVU_SLOT(frame, 2);                                  \
-            if (AllInt(x, y, dest)) {                                               \
-                dest.payload.i = kernel(x.payload.i, y.payload.i);                  \
-                rec += 4;                                                           \
-                KORVU_SPEND(3);                                                     \
-                KORVU_NEXT();                                                       \
-            }                                                                       \
-        }                                                                           \
-        goto op_push_local;                                                         \
-    }
+// The second operand of an arithmetic superinstruction: a local b or a global g (slot 1 of
+// frame or of the globals), or the element t[i] of locals i and t (slots 1 and 3), null when
+// the element is none that GET_ELEMENT would take on its fast path.
+#define KORVU_SECOND_SLOT(from) SlotAddress(from, rec->slot[1])
+#define KORVU_SECOND_ELEMENT(from) PlainElement(KORVU_SLOT(from, 1), KORVU_SLOT(from, 3))
+#define KORVU_SLOT_HELD(y) true
+#define KORVU_ELEMENT_HELD(y) ((y) != nullptr)
 
-// c := a op t[i]: PUSH_LOCAL a; PUSH_LOCAL i; GET_ELEMENT t; op; POP_LOCAL c.
-#define KORVU_FUSED_SET_ELEMENT(label, kernel)                                        \
-    label : {                                                                         \
-        if (KORVU_AFFORD(4) && size + 2 <= room && rec->reach <= size) {              \
-            const KorvuVar& x = KORVU_SLOT(frame, 0);                                 \
-            const KorvuVar* const y =                                                 \
-                PlainElement(KORVU_SLOT(frame, 1), KORVU_SLOT(frame, 3));             \
-            KorvuVar& dest = KORVU_SLOT(frame, 2);                                    \
-            if (y != nullptr && AllInt(x, *y, dest)) {                                \
-                dest.payload.i = kernel(x.payload.i, y->payload.i);                   \
-                rec += 5;                                                             \
-                KORVU_SPEND(4);                                                       \
-                KORVU_NEXT();                                                         \
-            }                                                                         \
-        }                                                                             \
-        goto op_push_local;                                                           \
+// c := a op y: PUSH_LOCAL a; PUSH_LOCAL b | PUSH_GLOBAL g | PUSH_LOCAL i, GET_ELEMENT t; op;
+// POP_LOCAL c, `length` instructions. The destination must hold an INT already (any other one
+// runs the instructions singly, and then holds one).
+#define KORVU_FUSED_SET(label, second, held, from, length, kernel)                 \
+    label : {                                                                      \
+        constexpr int32_t kLength = (length);                                      \
+        if (KORVU_AFFORD(kLength - 1) && size + 2 <= room && rec->reach <= size) { \
+            const KorvuVar& x = KORVU_SLOT(frame, 0);                              \
+            const KorvuVar* const y = second(from);                                \
+            KorvuVar& dest = KORVU_SLOT(frame, 2);                                 \
+            if (held(y) && AllInt(x, *y, dest)) {                                  \
+                dest.payload.i = kernel(x.payload.i, y->payload.i);                \
+                rec += kLength;                                                    \
+                KORVU_SPEND(kLength - 1);                                          \
+                KORVU_NEXT();                                                      \
+            }                                                                      \
+        }                                                                          \
+        goto op_push_local;                                                        \
     }
 
 // push a op y: PUSH_LOCAL a; PUSH_LOCAL b | PUSH_GLOBAL g; op.
-#define KORVU_FUSED_PUSH(label, from, kernel)                                       \
-    label : {                                                                       \
-        if (KORVU_AFFORD(2) && size + 2 <= room && rec->reach <= size) {            \
-            const KorvuVar& x = KORVU_SLOT(frame, 0);                               \
-            const KorvuVar& y = KORVU_SLOT(from, 1);                                \
-            if (AllInt(x, y, x)) {                                                  \
-                const int32_t result = kernel(x.payload.i, y.payload.i);            \
-                KorvuVar& to = frame[size++];                                       \
-                to.tag = KorvuType::Int;                                            \
-                to.payload.i = result;                                              \
-                rec += 3;                                                           \
-                KORVU_SPEND(2);                                                     \
-                KORVU_NEXT();                                                       \
-            }                                                                       \
-        }                                                                           \
-        goto op_push_local;                                                         \
+#define KORVU_FUSED_PUSH(label, from, kernel)                            \
+    label : {                                                            \
+        if (KORVU_AFFORD(2) && size + 2 <= room && rec->reach <= size) { \
+            const KorvuVar& x = KORVU_SLOT(frame, 0);                    \
+            const KorvuVar& y = KORVU_SLOT(from, 1);                     \
+            if (AllInt(x, y, x)) {                                       \
+                const int32_t result = kernel(x.payload.i, y.payload.i); \
+                KorvuVar& to = frame[size++];                            \
+                to.tag = KorvuType::Int;                                 \
+                to.payload.i = result;                                   \
+                rec += 3;                                                \
+                KORVU_SPEND(2);                                          \
+                KORVU_NEXT();                                            \
+            }                                                            \
+        }                                                                \
+        goto op_push_local;                                              \
     }
 
 // [INC_LOCAL k;] PUSH_LOCAL a; PUSH_LOCAL b | PUSH_GLOBAL g; EQ .. GT; a conditional jump,
 // taken when the comparison meets `when`: the test (and step) of a loop, or of an if.
-#define KORVU_FUSED_COMPARE_JUMP(label, increment, from, when)                      \
-    label : {                                                                       \
-        constexpr int32_t kLength = (increment) ? 5 : 4;                            \
-        if (KORVU_AFFORD(kLength - 1) && size + 2 <= room && rec->reach <= size) {  \
-            KorvuVar& x = KORVU_SLOT(frame, 0);                                     \
-            const KorvuVar& y = KORVU_SLOT(from, 1);                                \
-            KorvuVar& step = (increment) ? KORVU_SLOT(frame, 2) : x;                \
-            if (AllInt(x, y, step)) {                                               \
-                if (increment) {                                                    \
-                    step.payload.i = KorvuWrapAdd(step.payload.i, 1);               \
-                }                                                                   \
-                if (Holds<KorvuJumpWhen::when>(x.payload.i, y.payload.i)) {         \
-                    rec = rec->target;                                              \
-                } else {                                                            \
-                    rec += kLength;                                                 \
-                }                                                                   \
-                KORVU_SPEND(kLength - 1);                                           \
-                KORVU_NEXT();                                                       \
-            }                                                                       \
-        }                                                                           \
-        if (increment) {                                                            \
-            goto op_inc_local;                                                      \
-        }                                                                           \
-        goto op_push_local;                                                         \
+#define KORVU_FUSED_COMPARE_JUMP(label, increment, from, when)                     \
+    label : {                                                                      \
+        constexpr int32_t kLength = (increment) ? 5 : 4;                           \
+        if (KORVU_AFFORD(kLength - 1) && size + 2 <= room && rec->reach <= size) { \
+            KorvuVar& x = KORVU_SLOT(frame, 0);                                    \
+            const KorvuVar& y = KORVU_SLOT(from, 1);                               \
+            KorvuVar& step = (increment) ? KORVU_SLOT(frame, 2) : x;               \
+            if (AllInt(x, y, step)) {                                              \
+                if (increment) {                                                   \
+                    step.payload.i = KorvuWrapAdd(step.payload.i, 1);              \
+                }                                                                  \
+                if (Holds<KorvuJumpWhen::when>(x.payload.i, y.payload.i)) {        \
+                    rec = rec->target;                                             \
+                } else {                                                           \
+                    rec += kLength;                                                \
+                }                                                                  \
+                KORVU_SPEND(kLength - 1);                                          \
+                KORVU_NEXT();                                                      \
+            }                                                                      \
+        }                                                                          \
+        if (increment) {                                                           \
+            goto op_inc_local;                                                     \
+        }                                                                          \
+        goto op_push_local;                                                        \
     }
 #define KORVU_FORM_HANDLERS(name, ...) KORVU_EACH_WHEN(KORVU_FUSED_COMPARE_JUMP, name, __VA_ARGS__)
 
-    KORVU_FUSED_SET(fused_set_add_local, frame, KorvuWrapAdd)
-    KORVU_FUSED_SET(fused_set_add_global, globals, KorvuWrapAdd)
-    KORVU_FUSED_SET_ELEMENT(fused_set_add_element, KorvuWrapAdd)
-    KORVU_FUSED_SET(fused_set_sub_local, frame, KorvuWrapSub)
-    KORVU_FUSED_SET(fused_set_sub_global, globals, KorvuWrapSub)
-    KORVU_FUSED_SET_ELEMENT(fused_set_sub_element, KorvuWrapSub)
-    KORVU_FUSED_SET(fused_set_mul_local, frame, KorvuWrapMul)
-    KORVU_FUSED_SET(fused_set_mul_global, globals, KorvuWrapMul)
-    KORVU_FUSED_SET_ELEMENT(fused_set_mul_element, KorvuWrapMul)
+    KORVU_FUSED_SET(fused_set_add_local, KORVU_SECOND_SLOT, KORVU_SLOT_HELD, frame, 4, KorvuWrapAdd)
+    KORVU_FUSED_SET(fused_set_add_global, KORVU_SECOND_SLOT, KORVU_SLOT_HELD, globals, 4,
+                    KorvuWrapAdd)
+    KORVU_FUSED_SET(fused_set_add_element, KORVU_SECOND_ELEMENT, KORVU_ELEMENT_HELD, frame, 5,
+                    KorvuWrapAdd)
+    KORVU_FUSED_SET(fused_set_sub_local, KORVU_SECOND_SLOT, KORVU_SLOT_HELD, frame, 4, KorvuWrapSub)
+    KORVU_FUSED_SET(fused_set_sub_global, KORVU_SECOND_SLOT, KORVU_SLOT_HELD, globals, 4,
+                    KorvuWrapSub)
+    KORVU_FUSED_SET(fused_set_sub_element, KORVU_SECOND_ELEMENT, KORVU_ELEMENT_HELD, frame, 5,
+                    KorvuWrapSub)
+    KORVU_FUSED_SET(fused_set_mul_local, KORVU_SECOND_SLOT, KORVU_SLOT_HELD, frame, 4, KorvuWrapMul)
+    KORVU_FUSED_SET(fused_set_mul_global, KORVU_SECOND_SLOT, KORVU_SLOT_HELD, globals, 4,
+                    KorvuWrapMul)
+    KORVU_FUSED_SET(fused_set_mul_element, KORVU_SECOND_ELEMENT, KORVU_ELEMENT_HELD, frame, 5,
+                    KorvuWrapMul)
     KORVU_FUSED_PUSH(fused_push_add_local, frame, KorvuWrapAdd)
     KORVU_FUSED_PUSH(fused_push_add_global, globals, KorvuWrapAdd)
     KORVU_FUSED_PUSH(fused_push_sub_local, frame, KorvuWrapSub)
@@ -1036,7 +1041,10 @@ done:
 #undef KORVU_SPEND
 #undef KORVU_SLOT
 #undef KORVU_FUSED_SET
-#undef KORVU_FUSED_SET_ELEMENT
+#undef KORVU_SECOND_SLOT
+#undef KORVU_SECOND_ELEMENT
+#undef KORVU_SLOT_HELD
+#undef KORVU_ELEMENT_HELD
 #undef KORVU_FUSED_PUSH
 #undef KORVU_FUSED_COMPARE_JUMP
 #undef KORVU_FORM_HANDLERS

@@ -42,8 +42,9 @@ struct KorvuProgram {
 
     // The record starting at offset, or null when no instruction (nor the end) starts there.
     const KorvuInstruction* At(uint32_t offset) const {
-        return offset < at.size() && at[offset] >= 0 ? &instructions[static_cast<size_t>(at[offset])]
-                                                     : nullptr;
+        return offset < at.size() && at[offset] >= 0
+                   ? &instructions[static_cast<size_t>(at[offset])]
+                   : nullptr;
     }
 };
 
@@ -51,5 +52,4 @@ struct KorvuProgram {
 // marker, then the superinstructions (KorvuFused); functions are the context's table.
 KorvuProgram KorvuBuildProgram(const std::vector<uint8_t>& code,
                                const KorvuFunctionEntry* functions,
-                               const void* const* countedHandlers,
-                               const void* const* freeHandlers);
+                               const void* const* countedHandlers, const void* const* freeHandlers);

@@ -429,6 +429,16 @@ TEST(KorvuCalls, FaultyFunctionsAreAbandonedAndTheCallerKeepsItsStack) {
     EXPECT_EQ(m.context.Step(), -1);
     EXPECT_EQ(log.Messages(), Strings{"Instruction address is out of range"});
     EXPECT_EQ(gNestedResults, std::vector<bool>{false});
+
+    // A return address put on the call stack from outside that lies inside an instruction
+    // (here among the CALL's operand bytes) is refused, not run from.
+    log.Clear();
+    m.context.GetCallStack().Push({static_cast<uint32_t>(a.At("spinsThroughNative")) + 2, 0});
+    ASSERT_TRUE(m.context.SetIp(static_cast<uint32_t>(a.At("fine"))));
+    m.context.Step();
+    EXPECT_EQ(log.Messages(), Strings{"Instruction address is out of range"});
+    EXPECT_EQ(m.context.GetCallStack().count, 0);
+    EXPECT_EQ(KorvuDescribeFrame(stack), Strings{"\"caller's\""});
     gContext = nullptr;
 }
 
@@ -618,9 +628,9 @@ TEST(KorvuTasks, TaskFromAnEmptyFrameReportsEachMissingLocal) {
     Call(m.context, "start", {});
     EXPECT_TRUE(log.Messages().empty());
     m.context.RunTasks(33);
-    EXPECT_EQ(log.Messages(), (Strings{"Stack is empty", "Index is out of range",
-                                       "Index is out of range", "Stack is empty",
-                                       "Stack is empty", "Index is out of range"}));
+    EXPECT_EQ(log.Messages(),
+              (Strings{"Stack is empty", "Index is out of range", "Index is out of range",
+                       "Stack is empty", "Stack is empty", "Index is out of range"}));
     EXPECT_EQ(m.context.GetTaskCount(), 0);
 }
 
