@@ -1,5 +1,6 @@
-// The bytecode interpreter: one handler per opcode, reached through a table indexed by the
-// opcode byte, and the general forms that handlers fall back on.
+// The bytecode interpreter: one handler per opcode, in a table indexed by the opcode byte from
+// which each decoded instruction takes its own (KorvuBuildProgram), and the general forms that
+// handlers fall back on.
 //
 // Handlers take the common case (INT operands, locals inside the frame) inline and leave for a
 // member function whenever a check fails or a value owns memory, so the checked paths report
