@@ -17,6 +17,23 @@ int32_t AtLeastOne(int32_t cells) {
     return cells < 1 ? 1 : cells;
 }
 
+// What both emitters are built with besides where their particles are born; then they start.
+template <typename Emitter>
+void SetUp(Emitter& e, float minSpeed, float maxSpeed, float minSize, float maxSize,
+           float minLifetime, float maxLifetime, const char* texturePath, int32_t columns,
+           int32_t rows) {
+    e.texture = LoadTexture(texturePath);
+    e.columns = AtLeastOne(columns);
+    e.rows = AtLeastOne(rows);
+    e.speedMin = minSpeed;
+    e.speedMax = maxSpeed;
+    e.sizeMin = minSize;
+    e.sizeMax = maxSize;
+    e.lifetimeMin = minLifetime;
+    e.lifetimeMax = maxLifetime;
+    e.Start();
+}
+
 // What both emitters give every particle after its place and motion: size, colour, turn,
 // life and sprite, then the hand-over under layer key 0.
 template <typename Emitter>
@@ -38,22 +55,11 @@ void Finish(const Emitter& e, GfParticle& p, IParticleContainer* container) {
 
 ExplosionEmitter::ExplosionEmitter(const GfVec2& centerPoint, float radius, float minSpeed,
                                    float maxSpeed, float minSize, float maxSize, float minLifetime,
-                                   float maxLifetime, const char* texturePath,
-                                   int32_t sheetColumns, int32_t sheetRows, uint32_t rate,
-                                   float stopSeconds)
-    : GfParticleEmitter(rate),
-      texture(LoadTexture(texturePath)),
-      columns(AtLeastOne(sheetColumns)),
-      rows(AtLeastOne(sheetRows)),
-      center(centerPoint),
-      maxRadius(radius),
-      speedMin(minSpeed),
-      speedMax(maxSpeed),
-      sizeMin(minSize),
-      sizeMax(maxSize),
-      lifetimeMin(minLifetime),
-      lifetimeMax(maxLifetime) {
-    Start();
+                                   float maxLifetime, const char* texturePath, int32_t sheetColumns,
+                                   int32_t sheetRows, uint32_t rate, float stopSeconds)
+    : GfParticleEmitter(rate), center(centerPoint), maxRadius(radius) {
+    SetUp(*this, minSpeed, maxSpeed, minSize, maxSize, minLifetime, maxLifetime, texturePath,
+          sheetColumns, sheetRows);
     StopAfter(stopSeconds);
 }
 
@@ -73,25 +79,13 @@ void ExplosionEmitter::Emit(IParticleContainer* container) {
     Finish(*this, p, container);
 }
 
-RectEmitter::RectEmitter(const GfRect& area, const GfVec2& minDirection,
-                         const GfVec2& maxDirection, float minSpeed, float maxSpeed, float minSize,
-                         float maxSize, float minLifetime, float maxLifetime,
-                         const char* texturePath, int32_t sheetColumns, int32_t sheetRows,
-                         uint32_t rate)
-    : GfParticleEmitter(rate),
-      texture(LoadTexture(texturePath)),
-      columns(AtLeastOne(sheetColumns)),
-      rows(AtLeastOne(sheetRows)),
-      rect(area),
-      directionMin(minDirection),
-      directionMax(maxDirection),
-      speedMin(minSpeed),
-      speedMax(maxSpeed),
-      sizeMin(minSize),
-      sizeMax(maxSize),
-      lifetimeMin(minLifetime),
-      lifetimeMax(maxLifetime) {
-    Start();
+RectEmitter::RectEmitter(const GfRect& area, const GfVec2& minDirection, const GfVec2& maxDirection,
+                         float minSpeed, float maxSpeed, float minSize, float maxSize,
+                         float minLifetime, float maxLifetime, const char* texturePath,
+                         int32_t sheetColumns, int32_t sheetRows, uint32_t rate)
+    : GfParticleEmitter(rate), rect(area), directionMin(minDirection), directionMax(maxDirection) {
+    SetUp(*this, minSpeed, maxSpeed, minSize, maxSize, minLifetime, maxLifetime, texturePath,
+          sheetColumns, sheetRows);
 }
 
 void RectEmitter::Emit(IParticleContainer* container) {

@@ -47,8 +47,8 @@ class RectEmitter : public GfParticleEmitter {
 public:
     RectEmitter(const GfRect& area, const GfVec2& minDirection, const GfVec2& maxDirection,
                 float minSpeed, float maxSpeed, float minSize, float maxSize, float minLifetime,
-                float maxLifetime, const char* texturePath, int32_t sheetColumns,
-                int32_t sheetRows, uint32_t rate);
+                float maxLifetime, const char* texturePath, int32_t sheetColumns, int32_t sheetRows,
+                uint32_t rate);
 
     void Emit(IParticleContainer* container) override;
 

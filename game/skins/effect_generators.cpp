@@ -117,11 +117,10 @@ GfRect AreaOf(Area area, const GfRect& world) {
 void Build(GfGameObject& generator, const Look& look) {
     const GfRect world =
         generator.GetWorld() != nullptr ? generator.GetWorld()->GetWorldRect() : GfRect();
-    auto* emitter = new RectEmitter(AreaOf(look.area, world), look.directionMin,
-                                    look.directionMax, look.speed.min, look.speed.max,
-                                    look.size.min, look.size.max, look.lifetime.min,
-                                    look.lifetime.max, look.texture, look.columns, look.rows,
-                                    look.rate);
+    auto* emitter = new RectEmitter(AreaOf(look.area, world), look.directionMin, look.directionMax,
+                                    look.speed.min, look.speed.max, look.size.min, look.size.max,
+                                    look.lifetime.min, look.lifetime.max, look.texture,
+                                    look.columns, look.rows, look.rate);
     emitter->rotationMin = look.rotation.min;
     emitter->rotationMax = look.rotation.max;
     emitter->angularVelocityMin = look.angularVelocity.min;
@@ -131,10 +130,10 @@ void Build(GfGameObject& generator, const Look& look) {
     auto* system = new GfParticleSystem(emitter, renderer);
     system->AddController(new GfMovementParticleController());
     system->AddController(new GfGravityParticleController(look.gravity));
-    system->AddController(new GfAlphaParticleController3(look.alpha[0], look.alpha[1],
-                                                         look.alpha[2]));
-    system->AddController(new GfScaleParticleController3(GfVec2(0.5f, 0.5f), GfVec2(2.0f, 2.0f),
-                                                         GfVec2(1.0f, 1.0f)));
+    system->AddController(
+        new GfAlphaParticleController3(look.alpha[0], look.alpha[1], look.alpha[2]));
+    system->AddController(
+        new GfScaleParticleController3(GfVec2(0.5f, 0.5f), GfVec2(2.0f, 2.0f), GfVec2(1.0f, 1.0f)));
     if (look.tinted) {
         system->AddController(new GfColorParticleController3(look.colour0, kWhite, kWhite));
     }

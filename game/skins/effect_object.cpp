@@ -23,8 +23,8 @@ EffectObject::EffectObject() {
 }
 
 EffectObject::EffectObject(const char* clipPath, bool loop) : EffectObject() {
-    GfAnimation* animation = GetPlayer()->AddAnimation(
-        kAnimationName, LoadClip(clipPath), loop ? GfPlayMode::Loop : GfPlayMode::Once);
+    GfAnimation* animation = GetPlayer()->AddAnimation(kAnimationName, LoadClip(clipPath),
+                                                       loop ? GfPlayMode::Loop : GfPlayMode::Once);
     if (animation == nullptr) {
         return;
     }
@@ -66,8 +66,8 @@ void EffectBubbleExplosion::Explode() {
     }
     const float radius = animation->GetClip()->GetSize().x * 0.5f;
     auto* system = new GfParticleSystem(
-        new ExplosionEmitter(GfVec2(0.0f, 0.0f), radius, 100.0f, 250.0f, 10.0f, 20.0f, 5.0f,
-                             10.0f, kSprayTexture, 1, 1, 100, 0.1f),
+        new ExplosionEmitter(GfVec2(0.0f, 0.0f), radius, 100.0f, 250.0f, 10.0f, 20.0f, 5.0f, 10.0f,
+                             kSprayTexture, 1, 1, 100, 0.1f),
         new GfDefaultParticleRenderer());
     system->AddController(new GfMovementParticleController());
     system->AddController(new GfGravityParticleController(-125.0f));

@@ -25,9 +25,9 @@ void GAnimatedObject::OnAdded() {
     const float y = GfRandomFloat(0.0f, area.h);
     SetPosition(GfVec2(x, y));
     // Without a clip there is no end to wait for.
-    GfAnimation* animation =
-        clip != nullptr ? GetPlayer()->AddAnimation(kAnimationName, clip, GfPlayMode::Once)
-                        : nullptr;
+    GfAnimation* animation = clip != nullptr
+                                 ? GetPlayer()->AddAnimation(kAnimationName, clip, GfPlayMode::Once)
+                                 : nullptr;
     if (animation == nullptr) {
         Kill();
         return;

@@ -60,8 +60,8 @@ protected:
 };
 
 TEST_F(Emitters, AnExplosionFliesStraightOutFromItsCentreForItsBurst) {
-    ExplosionEmitter e(GfVec2(50, -20), 60, 100, 250, 10, 20, 5, 10, "screen:anims/sheet.png", 2,
-                       1, 100, 0.1f);
+    ExplosionEmitter e(GfVec2(50, -20), 60, 100, 250, 10, 20, 5, 10, "screen:anims/sheet.png", 2, 1,
+                       100, 0.1f);
     EXPECT_FALSE(e.IsStopped());
     EXPECT_TRUE(e.IsStopTimerOn());
     EXPECT_EQ(e.GetStopTimerMs(), 100u);
@@ -91,7 +91,8 @@ TEST_F(Emitters, AnExplosionFliesStraightOutFromItsCentreForItsBurst) {
         EXPECT_GE(speed, 99.99f);
         EXPECT_LE(speed, 250.01f);
         // Along the offset, outward.
-        EXPECT_NEAR(offset.x * p.velocity.y - offset.y * p.velocity.x, 0.0f, 0.01f * speed * distance);
+        EXPECT_NEAR(offset.x * p.velocity.y - offset.y * p.velocity.x, 0.0f,
+                    0.01f * speed * distance);
         EXPECT_GT(offset.x * p.velocity.x + offset.y * p.velocity.y, 0.0f);
         EXPECT_GE(p.damping, 0.92f);
         EXPECT_LE(p.damping, 0.97f);

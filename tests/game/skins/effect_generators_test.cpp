@@ -79,90 +79,52 @@ const char* const kMovement = "movement";
 const char* const kSize = "size 0.5,0.5 2,2 1,1";
 
 const std::vector<Generator>& GeneratorTable() {
+    // clang-format off
     static const std::vector<Generator> table = {
-        {"water",
-         [] { return new EffectBubbleGenerator(); },
-         {0, 300, 1024, 300},
-         {0, -1},
-         {0, -1},
-         {40, 100},
-         {5, 20},
-         {5, 15},
-         "screen/high/anims/bubble.png",
-         1,
-         1,
-         10,
-         {0, 0},
-         {0, 0},
-         false,
+        {"water", [] { return new EffectBubbleGenerator(); },
+         {0, 300, 1024, 300}, {0, -1}, {0, -1}, {40, 100}, {5, 20}, {5, 15},
+         "screen/high/anims/bubble.png", 1, 1, 10, {0, 0}, {0, 0}, false,
          {kMovement, "gravity -15", "alpha3 100 220 50", kSize},
          {0, 0}},
-        {"nature",
-         [] { return new EffectLeafGenerator(); },
-         {0, 0, 1024, 600},
-         {0, -1},
-         {0, -1},
-         {40, 100},
-         {5, 20},
-         {5, 15},
-         "screen/high/gui/skin_nature/leaf.png",
-         2,
-         1,
-         10,
-         {-100, 100},
-         {-50, 50},
-         true,
+        {"nature", [] { return new EffectLeafGenerator(); },
+         {0, 0, 1024, 600}, {0, -1}, {0, -1}, {40, 100}, {5, 20}, {5, 15},
+         "screen/high/gui/skin_nature/leaf.png", 2, 1, 10, {-100, 100}, {-50, 50}, true,
          {kMovement, "gravity 15", "alpha3 100 220 50", kSize, "random_force 100,0 0,0 every 1"},
          {0, 100}},
-        {"fluffaria",
-         [] { return new EffectBunnyGenerator(); },
-         {0, 300, 1024, 300},
-         {0, -1},
-         {0, -2},
-         {100, 150},
-         {50, 100},
-         {5, 15},
-         "screen/high/gui/skin_fluffaria/bunny.png",
-         1,
-         1,
-         1,
-         {-45, 45},
-         {-20, 20},
-         true,
+        {"fluffaria", [] { return new EffectBunnyGenerator(); },
+         {0, 300, 1024, 300}, {0, -1}, {0, -2}, {100, 150}, {50, 100}, {5, 15},
+         "screen/high/gui/skin_fluffaria/bunny.png", 1, 1, 1, {-45, 45}, {-20, 20}, true,
          {kMovement, "gravity 150", "alpha3 240 255 50", kSize,
           "color 1,74,76,255 255,255,255,255 255,255,255,255"},
          {0, 0}},
-        {"winter",
-         [] { return new EffectSnowGenerator(); },
-         {0, 0, 1024, 300},
-         {-0.5f, 0.5f},
-         {0.5f, 1},
-         {40, 100},
-         {5, 20},
-         {5, 15},
-         "screen/high/gui/skin_winter/snow.png",
-         2,
-         1,
-         10,
-         {-100, 100},
-         {-50, 50},
-         true,
+        {"winter", [] { return new EffectSnowGenerator(); },
+         {0, 0, 1024, 300}, {-0.5f, 0.5f}, {0.5f, 1}, {40, 100}, {5, 20}, {5, 15},
+         "screen/high/gui/skin_winter/snow.png", 2, 1, 10, {-100, 100}, {-50, 50}, true,
          {kMovement, "gravity 20", "alpha3 100 240 50", kSize, "random_force -30,0 30,0 every 1"},
          {-30, 30}},
     };
+    // clang-format on
     return table;
 }
 
-using EffectGenerators = SkinTest;
-
-TEST_F(EffectGenerators, EachBuildsItsPrewarmedSystemOverTheWorld) {
-    for (const Generator& g : GeneratorTable()) {
-        SCOPED_TRACE(g.skin);
-        std::unique_ptr<GameSkin> skin(CreateGameSkin(g.skin));
+// Each generator joins a world after its skin is made, as the skin's start hook adds it.
+class EffectGenerators : public SkinTest {
+protected:
+    GfGameObject* Start(const Generator& g) {
+        skin.reset(CreateGameSkin(g.skin));
         asked.clear();
         GfGameObject* generator = g.make();
         world->AddObject(generator, kSkinDecorationLayer);
         world->Update();
+        return generator;
+    }
+    std::unique_ptr<GameSkin> skin;
+};
+
+TEST_F(EffectGenerators, EachBuildsItsPrewarmedSystemOverTheWorld) {
+    for (const Generator& g : GeneratorTable()) {
+        SCOPED_TRACE(g.skin);
+        GfGameObject* generator = Start(g);
         EXPECT_EQ(asked, std::vector<std::string>{g.texture});
         EXPECT_EQ(generator->GetTransform().position, GfVec2(0, 0));
 
@@ -212,10 +174,7 @@ TEST_F(EffectGenerators, EachBuildsItsPrewarmedSystemOverTheWorld) {
 TEST_F(EffectGenerators, ParticlesAreBornInTheirPartOfTheWorldAndMoveTheirWay) {
     for (const Generator& g : GeneratorTable()) {
         SCOPED_TRACE(g.skin);
-        std::unique_ptr<GameSkin> skin(CreateGameSkin(g.skin));
-        GfGameObject* generator = g.make();
-        world->AddObject(generator, kSkinDecorationLayer);
-        world->Update();
+        GfGameObject* generator = Start(g);
         GfParticleEmitter* e = generator->GetParticles().Get(0)->GetEmitter(0);
         Recorder born;
         for (int i = 0; i < 200; ++i) {
@@ -236,14 +195,12 @@ TEST_F(EffectGenerators, ParticlesAreBornInTheirPartOfTheWorldAndMoveTheirWay) {
 TEST_F(EffectGenerators, RandomForcesPushOnlyWithinTheirRange) {
     for (const Generator& g : GeneratorTable()) {
         SCOPED_TRACE(g.skin);
-        std::unique_ptr<GameSkin> skin(CreateGameSkin(g.skin));
-        GfGameObject* generator = g.make();
-        world->AddObject(generator, kSkinDecorationLayer);
-        world->Update();
+        GfGameObject* generator = Start(g);
         GfParticleSystem* system = generator->GetParticles().Get(0);
         GfRandomForceParticleController* force = nullptr;
         for (int32_t i = 0; i < system->GetControllerCount(); ++i) {
-            if (auto* f = dynamic_cast<GfRandomForceParticleController*>(system->GetController(i))) {
+            if (auto* f =
+                    dynamic_cast<GfRandomForceParticleController*>(system->GetController(i))) {
                 force = f;
             }
         }

@@ -44,39 +44,34 @@ protected:
     }
 };
 
-TEST_F(Planes, BackgroundStretchesItsImageOverTheScreenWhateverTheView) {
-    std::unique_ptr<GameSkin> skin(CreateGameSkin("paper"));
-    ASSERT_NE(skin->backgroundImage, nullptr);
-    skin->backgroundColor = GfColorRGBA(10, 20, 30, 255);
-    ZoomTheView();
-    world->AddObject(new GBackgroundPlane(skin.get()), kSkinBackgroundLayer);
-    world->Update();
-    world->Draw();
-    ASSERT_EQ(canvas.calls.size(), 1u);
-    const GfRecordingCanvas::Call& call = canvas.calls[0];
-    EXPECT_EQ(call.kind, Kind::DrawImage);
-    EXPECT_EQ(call.image, skin->backgroundImage);
-    EXPECT_EQ(call.color, GfColorRGBA(10, 20, 30, 255));
-    EXPECT_EQ(call.transform, GfTransform2D());
-    EXPECT_EQ(GfRect(call.x, call.y, call.w, call.h), GfRect(0, 0, 1024, 600));
-    EXPECT_EQ(canvas.GetColor(), kWhite);
-    EXPECT_EQ(canvas.GetTransform(), GfTransform2D()) << "the world's transform is back";
-}
-
-TEST_F(Planes, AMissingBackgroundImageFillsTheScreenWithTheColour) {
+// The image stretched over the screen, or the colour alone when the image is missing.
+TEST_F(Planes, TheBackgroundCoversTheScreenWhateverTheView) {
     sizes["screen/high/gui/skin_halloween/theme.png"] = {-1, -1};
-    std::unique_ptr<GameSkin> skin(CreateGameSkin("halloween"));
-    ASSERT_EQ(skin->backgroundImage, nullptr);
-    ZoomTheView();
-    world->AddObject(new GBackgroundPlane(skin.get()), kSkinBackgroundLayer);
-    world->Update();
-    world->Draw();
-    ASSERT_EQ(canvas.calls.size(), 1u);
-    const GfRecordingCanvas::Call& call = canvas.calls[0];
-    EXPECT_EQ(call.kind, Kind::FillRect);
-    EXPECT_EQ(call.color, skin->backgroundColor);
-    EXPECT_EQ(call.transform, GfTransform2D());
-    EXPECT_EQ(GfRect(call.x, call.y, call.w, call.h), GfRect(0, 0, 1024, 600));
+    struct Case {
+        const char* skin;
+        Kind drawn;
+    };
+    for (const Case& c : {Case{"paper", Kind::DrawImage}, Case{"halloween", Kind::FillRect}}) {
+        SCOPED_TRACE(c.skin);
+        std::unique_ptr<GameSkin> skin(CreateGameSkin(c.skin));
+        skin->backgroundColor = GfColorRGBA(10, 20, 30, 255);
+        NewWorld();
+        ZoomTheView();
+        world->AddObject(new GBackgroundPlane(skin.get()), kSkinBackgroundLayer);
+        world->Update();
+        canvas.Clear();
+        world->Draw();
+        ASSERT_EQ(canvas.calls.size(), 1u);
+        const GfRecordingCanvas::Call& call = canvas.calls[0];
+        EXPECT_EQ(call.kind, c.drawn);
+        EXPECT_EQ(call.image, skin->backgroundImage);
+        EXPECT_EQ(call.image == nullptr, c.drawn == Kind::FillRect);
+        EXPECT_EQ(call.color, GfColorRGBA(10, 20, 30, 255));
+        EXPECT_EQ(call.transform, GfTransform2D());
+        EXPECT_EQ(GfRect(call.x, call.y, call.w, call.h), GfRect(0, 0, 1024, 600));
+        EXPECT_EQ(canvas.GetColor(), kWhite);
+        EXPECT_EQ(canvas.GetTransform(), GfTransform2D()) << "the world's transform is back";
+    }
 }
 
 TEST_F(Planes, APlaneClipLoopsStretchedOverTheScreen) {
@@ -90,8 +85,8 @@ TEST_F(Planes, APlaneClipLoopsStretchedOverTheScreen) {
     world->AddObject(background, kSkinBackgroundLayer);
     world->AddObject(overlay, kSkinOverlayLayer);
     Steps(60);  // 2 s: four times round
-    for (GfGameObject* plane : {static_cast<GfGameObject*>(background), 
-                                static_cast<GfGameObject*>(overlay)}) {
+    for (GfGameObject* plane :
+         {static_cast<GfGameObject*>(background), static_cast<GfGameObject*>(overlay)}) {
         GfAnimationPlayer* player = plane->GetPlayer();
         ASSERT_NE(player->GetCurrent(), nullptr);
         EXPECT_STREQ(player->GetCurrent()->GetName(), "idle");

@@ -37,9 +37,9 @@ struct Look {
 };
 
 bool SavePng(const std::string& path, Frame& rgba, int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(rgba.data(), width, height, 32, width * 4,
-                                                    0x000000FFu, 0x0000FF00u, 0x00FF0000u,
-                                                    0xFF000000u);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceFrom(rgba.data(), width, height, 32, width * 4, 0x000000FFu,
+                                 0x0000FF00u, 0x00FF0000u, 0xFF000000u);
     if (surface == nullptr) {
         return false;
     }

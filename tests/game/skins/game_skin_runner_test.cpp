@@ -7,8 +7,8 @@
 
 #include <map>
 #include <memory>
-#include <string>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "game/skins/g_animated_object.h"
@@ -153,8 +153,8 @@ TEST_F(Runner, SpawnsEachDecorationOnLayer10WithinItsInterval) {
 
 TEST_F(Runner, AnUnknownClassNameSpawnsNothingWhileItsTimerGoesOn) {
     GameSkinRunner runner("default");
-    for (GfListIterator<GameSkin::RandomAnimation> it(runner.skin->randomAnimations);
-         !it.IsAtEnd(); it.Next()) {
+    for (GfListIterator<GameSkin::RandomAnimation> it(runner.skin->randomAnimations); !it.IsAtEnd();
+         it.Next()) {
         // The entries belong to the skin; the test changes them in place.
         const_cast<GameSkin::RandomAnimation&>(it.GetCurrent()).className = "NoSuchObject";
     }
@@ -194,14 +194,7 @@ struct BackdropScene : GfScene {
 };
 
 TEST_F(Runner, WaterBurstsItsBubblesEverywhereButInTheGameScene) {
-    GfTestSceneCreator<BackdropScene> menu(1);
-    GfTestSceneCreator<BackdropScene> game(2);
-    GfGame::Create();
-    GfGame::Instance()->PushScene(1, false);
-    GfGame::Instance()->Update();
-    GfGame::Instance()->PushScene(2, false);
-    GfGame::Instance()->Update();
-    GfGame::Destroy();
+    GfPushScenesInTurn<BackdropScene>({1, 2});
     EXPECT_EQ(BackdropScene::timers[1], 1);
     EXPECT_EQ(BackdropScene::seen[1],
               (std::set<std::string>{"EffectBubbleGenerator", "EffectBubbleExplosion"}));

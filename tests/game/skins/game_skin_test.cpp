@@ -361,14 +361,7 @@ struct WaterScene : GfScene {
 std::map<int32_t, int> WaterScene::decorations;
 
 TEST_F(Skins, WaterBubblesBurstEverywhereButOverTheBoard) {
-    GfTestSceneCreator<WaterScene> menu(1);
-    GfTestSceneCreator<WaterScene> game(2);
-    GfGame::Create();
-    GfGame::Instance()->PushScene(1, false);
-    GfGame::Instance()->Update();
-    GfGame::Instance()->PushScene(2, false);
-    GfGame::Instance()->Update();
-    GfGame::Destroy();
+    GfPushScenesInTurn<WaterScene>({1, 2});
     EXPECT_EQ(WaterScene::decorations[1], 1);
     EXPECT_EQ(WaterScene::decorations[2], 0);
 }

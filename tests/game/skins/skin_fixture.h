@@ -32,7 +32,8 @@ constexpr uint32_t kStepMs = 33;
 // a keyframe name may be put on a frame in between.
 inline std::string OneLayerClip(int w, int h, int lastFrame, int namedFrame = -1,
                                 const std::string& name = "") {
-    std::vector<std::string> lines = {Header(1, w, h), LayerLine("dot", "", namedFrame >= 0 ? 3 : 2),
+    std::vector<std::string> lines = {Header(1, w, h),
+                                      LayerLine("dot", "", namedFrame >= 0 ? 3 : 2),
                                       Key::At(0, "\"\"", "\"dot.png\"").Line()};
     if (namedFrame >= 0) {
         lines.push_back(Key::At(namedFrame, "\"" + name + "\"", "\"dot.png\"").Line());

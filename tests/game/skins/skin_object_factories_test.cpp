@@ -31,7 +31,8 @@ TEST(SkinObjectFactories, EveryNameASkinUsesMakesItsClass) {
         EXPECT_STREQ(made->GetClassNames().At(0).c_str(), c.className) << c.name;
     }
     // The burst ends itself as every effect does.
-    std::unique_ptr<GfGameObject> bubble(GfGameObjectFactory::CreateByName("EffectBubbleExplosion"));
+    std::unique_ptr<GfGameObject> bubble(
+        GfGameObjectFactory::CreateByName("EffectBubbleExplosion"));
     EXPECT_TRUE(bubble->IsA("EffectObject"));
 }
 
