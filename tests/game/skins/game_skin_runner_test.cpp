@@ -194,9 +194,10 @@ struct BackdropScene : GfScene {
 };
 
 TEST_F(Runner, WaterBurstsItsBubblesEverywhereButInTheGameScene) {
-    GfPushScenesInTurn<BackdropScene>({1, 2});
-    EXPECT_EQ(BackdropScene::timers[1], 1);
-    EXPECT_EQ(BackdropScene::seen[1],
+    // Any scene but the game's (2); the game's own scenes hold the menu's id 1.
+    GfPushScenesInTurn<BackdropScene>({901, 2});
+    EXPECT_EQ(BackdropScene::timers[901], 1);
+    EXPECT_EQ(BackdropScene::seen[901],
               (std::set<std::string>{"EffectBubbleGenerator", "EffectBubbleExplosion"}));
     EXPECT_EQ(BackdropScene::timers[2], 0);
     EXPECT_EQ(BackdropScene::seen[2], std::set<std::string>{"EffectBubbleGenerator"});
