@@ -6,9 +6,11 @@
 #include "game/scenes/base_scene.h"
 
 class GameSkin;
+class GfGameWorld;
 
 // The skin is the one the save record has chosen, made when the scene is constructed (which
-// also points the "skin" alias at its folder).
+// also points the "skin" alias at its folder). The backdrop lives in the scene's own world,
+// sized to the screen.
 class AnimatedScene : public BaseScene {
 public:
     AnimatedScene();
@@ -25,7 +27,9 @@ public:
     // The scene's skin, whose colours and flags the screens build themselves with; never null
     // once constructed (an unknown name gives the plain skin).
     GameSkin* GetSkin() const { return skin; }
+    GfGameWorld* GetWorld() const { return world; }
 
 protected:
-    GameSkin* skin = nullptr;  // owned
+    GameSkin* skin = nullptr;      // owned
+    GfGameWorld* world = nullptr;  // owned
 };

@@ -14,6 +14,15 @@ constexpr float kRowPitch = 92.8f;
 
 enum Button { kPlay = 0, kTutorial, kSkin, kOptions, kExit, kButtonCount };
 
+// The question box: its 620 x 380 panel (the size of "skin:panel.png") centred on the screen,
+// its yes button on the panel clip's element "btn1" (200 x 76 at 90, 284 in the panel) and no
+// on "btn2" (at 330, 284).
+constexpr float kPanelLeft = 512.0f - 310.0f;
+constexpr float kPanelTop = 300.0f - 190.0f;
+constexpr float kQuestionYesX = kPanelLeft + 90.0f + 100.0f;
+constexpr float kQuestionNoX = kPanelLeft + 330.0f + 100.0f;
+constexpr float kQuestionButtonY = kPanelTop + 284.0f + 38.0f;
+
 inline float CentreY(int button) {
     return kFirstCentreY + kRowPitch * static_cast<float>(button);
 }
