@@ -1,4 +1,5 @@
-// GBridgeObject: a bridge; any number of paths share its cell.
+// GBridgeObject: a bridge; any number of paths share its cell. Shows the skin's bridge clip
+// at the cell's centre.
 #pragma once
 
 #include "game/board/g_grid_object.h"
@@ -7,3 +8,6 @@ class GBridgeObject : public GGridObject {
 public:
     GBridgeObject(int32_t x, int32_t y);
 };
+
+// Adds and plays the looping animation "idle" of a clip, centred on the cell.
+void GPlayCellClip(GGridObject& object, const char* clipPath);

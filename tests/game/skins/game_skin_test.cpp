@@ -318,7 +318,8 @@ TEST_F(Skins, NamesAreMatchedIgnoringCaseAndOthersGiveThePlainSkin) {
     for (const char* other : {"waters", "wate", "", " dots", "null"}) {
         gLoadedImages.clear();
         std::unique_ptr<GameSkin> plain(CreateGameSkin(other));
-        EXPECT_EQ(typeid(*plain), typeid(GameSkin)) << other;
+        const GameSkin& made = *plain;
+        EXPECT_EQ(typeid(made), typeid(GameSkin)) << other;
         EXPECT_STREQ(plain->name.c_str(), "null");
         EXPECT_TRUE(plain->guiFolder.IsEmpty());
         EXPECT_EQ(FlagsOf(*plain), "");
