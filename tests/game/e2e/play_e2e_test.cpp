@@ -80,15 +80,25 @@ bool OpenFromMenu(DotweaveDriver& game, menu_layout::Button button) {
     if (!game.Grab(inPlay)) {
         return ::testing::AssertionFailure() << "no frame";
     }
-    const DotweaveFrame::Rgb before = Around(game, *inPlay, play_layout::kBoxOk, 10);
-    // Half of the first pair: the board takes the drag but is not solved.
     if (!PlaySolutions(game, board)) {
         return ::testing::AssertionFailure() << "the drags failed";
     }
-    // Two seconds after the solve the box comes, its OK button where the panel puts it.
+    // Solved: two seconds later the box comes. Its backdrop dims the whole screen (the menu
+    // button too, which nothing else covers) and its OK button shows where the panel puts it.
+    // A moment in, the bar's buttons are already disabled for the wait.
+    SleepSeconds(0.3);
+    DotweaveFrame solved;
+    if (!game.Grab(&solved)) {
+        return ::testing::AssertionFailure() << "no frame";
+    }
+    const DotweaveFrame::Rgb menu = Around(game, solved, play_layout::kMenuButton, 10);
+    const DotweaveFrame::Rgb ok = Around(game, solved, play_layout::kBoxOk, 10);
+    auto brightness = [](const DotweaveFrame::Rgb& c) { return c.r + c.g + c.b; };
     if (!game.WaitFor(
             [&](const DotweaveFrame& f) {
-                return Around(game, f, play_layout::kBoxOk, 10).DistanceTo(before) >= 40;
+                return 2 * brightness(Around(game, f, play_layout::kMenuButton, 10)) <
+                           brightness(menu) &&
+                       Around(game, f, play_layout::kBoxOk, 10).DistanceTo(ok) >= 30;
             },
             8.0, box)) {
         inPlay->SavePng(Shot("play_e2e_failed_start"));

@@ -2,7 +2,7 @@
 // as their layouts work them out: the level grid beside the 81-unit bars, 70-unit buttons
 // with margins of 8 % across and 2 % down, centred as a block in 862 x 551 units; the size
 // column at the right edge with margins of 3 %; the OK button on the panel clip's "btn0"
-// (200 x 76 at 210, 284 in the 620 x 380 panel).
+// (200 x 76 at 210, 284 in the 620 x 380 panel); the game scene's menu button.
 #pragma once
 
 #include "tests/game/e2e/dotweave_driver.h"
@@ -37,6 +37,9 @@ inline DotweaveDriver::Point SizeButton(int index) {
     return {1024.0f - kBar / 2.0f, kButton * 0.03f + kButton / 2.0f +
                                        kButton * 1.06f * static_cast<float>(index)};
 }
+
+// The game scene's menu button, first in its bar at the left edge (88 units, margins 5 %).
+constexpr DotweaveDriver::Point kMenuButton{44.0f, 3.5f + 35.0f};
 
 constexpr DotweaveDriver::Point kBoxOk{512.0f - 310.0f + 210.0f + 100.0f,
                                        300.0f - 190.0f + 284.0f + 38.0f};
