@@ -22,9 +22,9 @@ constexpr const char* kLogo = "logo";
 
 // The credit of the first track of the "loop" playlist.
 constexpr const char16_t* kMusicCredit =
-    u"Music: \"Floating Cities\", made for Dotweave by its sound generator\n"
-    u"Licence: Creative Commons Attribution 4.0 International\n"
-    u"https://creativecommons.org/licenses/by/4.0/";
+    u"Music: \"Floating Cities\", composed and synthesised for Dotweave\n"
+    u"by the game's own sound generator, tools/soundgen\n"
+    u"Every sound, picture and level of the game is made by its own tools";
 
 GameSceneCreatorFor<IntroScene, kSceneIntro> GfSceneCreator_IntroScene;
 

@@ -318,7 +318,7 @@ TEST_F(Skins, NamesAreMatchedIgnoringCaseAndOthersGiveThePlainSkin) {
     for (const char* other : {"waters", "wate", "", " dots", "null"}) {
         gLoadedImages.clear();
         std::unique_ptr<GameSkin> plain(CreateGameSkin(other));
-        const GameSkin& made = *plain;
+        const GameSkin& made = *plain;  // typeid of a plain reference: no side effect for clang
         EXPECT_EQ(typeid(made), typeid(GameSkin)) << other;
         EXPECT_STREQ(plain->name.c_str(), "null");
         EXPECT_TRUE(plain->guiFolder.IsEmpty());
@@ -362,15 +362,16 @@ struct WaterScene : GfScene {
 std::map<int32_t, int> WaterScene::decorations;
 
 TEST_F(Skins, WaterBubblesBurstEverywhereButOverTheBoard) {
-    GfTestSceneCreator<WaterScene> menu(1);
+    // Any scene but the game's (2); the game's own scenes hold the menu's id 1.
+    GfTestSceneCreator<WaterScene> menu(901);
     GfTestSceneCreator<WaterScene> game(2);
     GfGame::Create();
-    GfGame::Instance()->PushScene(1, false);
+    GfGame::Instance()->PushScene(901, false);
     GfGame::Instance()->Update();
     GfGame::Instance()->PushScene(2, false);
     GfGame::Instance()->Update();
     GfGame::Destroy();
-    EXPECT_EQ(WaterScene::decorations[1], 1);
+    EXPECT_EQ(WaterScene::decorations[901], 1);
     EXPECT_EQ(WaterScene::decorations[2], 0);
 }
 
