@@ -16,6 +16,7 @@
 #include "game/scenes/scene_text.h"
 #include "game/scenes/square_button.h"
 #include "game/skins/game_skin.h"
+#include "game/skins/game_skin_runner.h"
 #include "gfx/core/gf_assets.h"
 #include "gfx/core/gf_random.h"
 #include "gfx/runtime/gf_frame_clock.h"
@@ -165,8 +166,8 @@ void GameScene::Update() {
         UpdateClock();
     }
     GameSceneBase::Update();
-    if (skin != nullptr && sceneWorld != nullptr) {
-        skin->OnUpdate(sceneWorld);
+    if (skinRunner != nullptr && sceneWorld != nullptr) {
+        skinRunner->Update(sceneWorld);
     }
     if (sceneWorld != nullptr) {
         sceneWorld->Update();

@@ -7,6 +7,7 @@
 #include "game/progress/player_settings.h"
 #include "game/scenes/level_rules.h"
 #include "game/skins/game_skin.h"
+#include "game/skins/game_skin_runner.h"
 #include "gfx/core/gf_assets.h"
 #include "gfx/runtime/gf_frame_clock.h"
 #include "gfx/runtime/gf_screen.h"
@@ -35,16 +36,21 @@ GameSceneBase::GameSceneBase() {
         const GfVec2 screen = GfGetScreenSize().ToVec2();
         sceneWorld->SetView(screen, GfRect(0.0f, 0.0f, screen.x, screen.y), false);
     }
-    skin = CreateGameSkin(GameSkinNameByIndex(PlayerSettings2::Instance().Record().ChosenSkin()));
-    if (skin != nullptr && sceneWorld != nullptr) {
-        skin->OnStart(sceneWorld);
+    skinRunner = new (std::nothrow)
+        GameSkinRunner(GameSkinNameByIndex(PlayerSettings2::Instance().Record().ChosenSkin()));
+    if (skinRunner != nullptr) {
+        skin = skinRunner->skin;
+        if (sceneWorld != nullptr) {
+            skinRunner->Start(sceneWorld);
+        }
     }
 }
 
 GameSceneBase::~GameSceneBase() {
     DeleteBoard();
-    delete skin;
     skin = nullptr;
+    delete skinRunner;
+    skinRunner = nullptr;
     delete sceneWorld;
     sceneWorld = nullptr;
 }

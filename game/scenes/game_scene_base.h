@@ -14,6 +14,7 @@
 #include "gfx/runtime/gui/gf_gui_event_handler.h"
 
 class GameSkin;
+class GameSkinRunner;
 class GBoard;
 class GfGameWorld;
 class GfSound;
@@ -68,6 +69,7 @@ public:
     GfVec2i panStart;
     GfRect panStartView;
     GfGameWorld* sceneWorld = nullptr;  // owned: the skin's background and decorations
+    GameSkinRunner* skinRunner = nullptr;  // owned: the saved skin, started on sceneWorld
     GfSound* connectSounds[3] = {};     // the sound cache's
     int32_t nextConnectSound = 0;
 
@@ -75,5 +77,5 @@ protected:
     // Clears and deletes the board.
     void DeleteBoard();
 
-    GameSkin* skin = nullptr;  // owned: the saved skin, started on sceneWorld
+    GameSkin* skin = nullptr;  // the runner's
 };
