@@ -62,11 +62,18 @@ bool LoadBoardOnScreen(const std::string& folder, const std::string& levelPath,
     return chdir(old) == 0 && ok;
 }
 
-bool PlaySolutions(DotweaveDriver& game, const BoardOnScreen& board) {
-    for (const auto& solution : board.solutions) {
-        // Three moves a cell, as a hand's drag reports them: the first stays in the pressed
-        // cell, where the game takes up the pair.
-        if (!game.Drag(solution, board.cellSize / 3.0f, 10)) {
+bool PlaySolutions(DotweaveDriver& game, const BoardOnScreen& board, size_t first,
+                   size_t last) {
+    for (size_t i = first; i < board.solutions.size() && i < last; ++i) {
+        std::vector<DotweaveDriver::Point> points = board.solutions[i];
+        // A hand's drag first reports a move inside the pressed cell, where the game takes up
+        // the pair; then one move a cell.
+        if (points.size() >= 2) {
+            const DotweaveDriver::Point a = points[0];
+            const DotweaveDriver::Point b = points[1];
+            points.insert(points.begin() + 1, {a.x + (b.x - a.x) * 0.2f, a.y + (b.y - a.y) * 0.2f});
+        }
+        if (!game.Drag(points, board.cellSize, 5)) {
             return false;
         }
     }

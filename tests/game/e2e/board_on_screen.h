@@ -3,6 +3,7 @@
 // pointer drags to play them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,7 @@ struct BoardOnScreen {
 bool LoadBoardOnScreen(const std::string& folder, const std::string& levelPath,
                        BoardOnScreen* out);
 
-// Drags every pair's solution in file order; false when the driver fails.
-bool PlaySolutions(DotweaveDriver& game, const BoardOnScreen& board);
+// Drags the solutions of pairs first..last-1 in file order (all of them by default); false
+// when the driver fails.
+bool PlaySolutions(DotweaveDriver& game, const BoardOnScreen& board, size_t first = 0,
+                   size_t last = SIZE_MAX);

@@ -1,7 +1,7 @@
 // Playing the game as a player does: through the intro and the menu into the tutorial, the
 // first levels played by dragging each stored solution from dot to dot, the completion box
 // read back from the screen, the next level, and the progress still there after a restart;
-// then one level of every board size.
+// then the first level of every board size.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -67,7 +67,7 @@ bool OpenFromMenu(DotweaveDriver& game, menu_layout::Button button) {
 // completion box, whose frame ends in `box`. False, with the reason, when any of it fails.
 ::testing::AssertionResult PlayLevel(DotweaveDriver& game, Point levelButton,
                                      const std::string& levelPath, DotweaveFrame* inPlay,
-                                     DotweaveFrame* box) {
+                                     DotweaveFrame* box, DotweaveFrame* halfway = nullptr) {
     BoardOnScreen board;
     if (!LoadBoardOnScreen(game.Folder(), levelPath, &board)) {
         return ::testing::AssertionFailure() << levelPath << " does not load";
@@ -80,7 +80,9 @@ bool OpenFromMenu(DotweaveDriver& game, menu_layout::Button button) {
     if (!game.Grab(inPlay)) {
         return ::testing::AssertionFailure() << "no frame";
     }
-    if (!PlaySolutions(game, board)) {
+    const size_t half = board.solutions.size() / 2;
+    if (!PlaySolutions(game, board, 0, half) || (halfway != nullptr && !game.Grab(halfway)) ||
+        !PlaySolutions(game, board, half)) {
         return ::testing::AssertionFailure() << "the drags failed";
     }
     // Solved: two seconds later the box comes. Its backdrop dims the whole screen (the menu
@@ -184,7 +186,9 @@ TEST(DotweavePlay, TheFirstTutorialLevelsArePlayedSavedAndStillSolvedAfterAResta
                           &inPlay, &box));
 }
 
-TEST(DotweavePlay, OneLevelOfEveryBoardSizeIsPlayedToItsCompletionBox) {
+// The first level of each board size from first to last-1, from the level choice's size bar;
+// the record on disk then holds each solved.
+static void PlayFirstLevels(int first, int last) {
     DotweaveDriver game;
     ASSERT_TRUE(game.Prepare(DotweaveDriver::Options()));
     ASSERT_TRUE(game.Start()) << game.Output();
@@ -193,19 +197,18 @@ TEST(DotweavePlay, OneLevelOfEveryBoardSizeIsPlayedToItsCompletionBox) {
     ASSERT_TRUE(game.Grab(&choice));
     choice.SavePng(Shot("play_e2e_levelchoice"));
 
-    for (int size = 0; size < 8; ++size) {
+    for (int size = first; size < last; ++size) {
         SCOPED_TRACE(kSizes[size]);
         const Point sizeButton = play_layout::SizeButton(size);
         ASSERT_TRUE(game.Click(sizeButton.x, sizeButton.y));
         SleepSeconds(3.5);  // the grid slides in again
-        DotweaveFrame inPlay, box;
+        DotweaveFrame inPlay, box, halfway;
         ASSERT_TRUE(PlayLevel(game, play_layout::ClassicLevel(0),
                               std::string("levels/") + kSizes[size] + "/level00.txt", &inPlay,
-                              &box));
-        if (size == 7) {
-            inPlay.SavePng(Shot("play_e2e_20x20"));
-            box.SavePng(Shot("play_e2e_20x20_complete"));
-        }
+                              &box, &halfway));
+        const std::string name = std::string("play_e2e_") + kSizes[size];
+        halfway.SavePng(Shot((name + "_halfway").c_str()));
+        box.SavePng(Shot((name + "_complete").c_str()));
         ASSERT_TRUE(game.Click(play_layout::kBoxOk.x, play_layout::kBoxOk.y));
         SleepSeconds(1.5);
     }
@@ -214,8 +217,16 @@ TEST(DotweavePlay, OneLevelOfEveryBoardSizeIsPlayedToItsCompletionBox) {
     ASSERT_TRUE(game.WaitForExit(5.0, &code));
     SaveRecord record;
     ASSERT_TRUE(ReadRecord(game.SaveFile(), &record));
-    for (int episode = 1; episode <= 8; ++episode) {
-        EXPECT_EQ(record.SolvedCount(episode), 1) << "episode " << episode;
-        EXPECT_GT(record.BestScore(episode, 0), 0) << "episode " << episode;
+    for (int size = first; size < last; ++size) {
+        EXPECT_EQ(record.SolvedCount(size + 1), 1) << kSizes[size];
+        EXPECT_GT(record.BestScore(size + 1, 0), 0) << kSizes[size];
     }
+}
+
+TEST(DotweavePlay, TheFirstLevelOfEachSmallerBoardSizeIsPlayedToItsCompletionBox) {
+    PlayFirstLevels(0, 4);
+}
+
+TEST(DotweavePlay, TheFirstLevelOfEachLargerBoardSizeIsPlayedToItsCompletionBox) {
+    PlayFirstLevels(4, 8);
 }
