@@ -4,8 +4,8 @@
 // wall time and main-thread CPU time, its OpenGL draw calls, its heap allocations, and the
 // CPU time of the step alone. Needs a display (run under
 // Xvfb) and the built data folder.
-#include <dlfcn.h>
 #include <GL/gl.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -110,8 +110,7 @@ bool Measure(int32_t skin, Figures* out) {
         game.Update();
     }
     out->updateCpuMs = (CpuMs() - updateStart) / kFrames;
-    out->updateAllocations =
-        static_cast<double>(gAllocations.load() - updateAllocations) / kFrames;
+    out->updateAllocations = static_cast<double>(gAllocations.load() - updateAllocations) / kFrames;
     return true;
 }
 
@@ -160,8 +159,8 @@ int main() {
         // The intro's switch, queued at start-up, goes first.
         Frame(*GfxSystem::Instance(), *GfGame::Instance());
         std::printf("game scene, 20x20 level with every path drawn, 1024 x 600, warm frames:\n");
-        std::printf("  %-10s %10s %14s %11s %13s %15s %15s\n", "skin", "wall ms",
-                    "main CPU ms", "draw calls", "allocs/frame", "update CPU ms", "update allocs");
+        std::printf("  %-10s %10s %14s %11s %13s %15s %15s\n", "skin", "wall ms", "main CPU ms",
+                    "draw calls", "allocs/frame", "update CPU ms", "update allocs");
         for (int32_t skin = 0; skin < kGameSkinCount; ++skin) {
             Figures f;
             if (!Measure(skin, &f)) {

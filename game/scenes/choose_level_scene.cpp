@@ -28,9 +28,9 @@ namespace {
 GameSceneCreatorFor<ChooseLevelScene, kSceneChooseLevel> GfSceneCreator_ChooseLevelScene;
 
 constexpr GfColorRGBA kServiceIconDisabled{166, 160, 160, 160};
-constexpr int32_t kBarSpacing = 3;         // percent
+constexpr int32_t kBarSpacing = 3;           // percent
 constexpr int32_t kPortraitGridSpacing = 1;  // percent
-constexpr int32_t kGridSpacingAcross = 8;  // percent
+constexpr int32_t kGridSpacingAcross = 8;    // percent
 constexpr int32_t kGridSpacingDown = 2;
 constexpr int32_t kClassicLevels = 60;
 constexpr int32_t kClassicPerRow = 10;
@@ -48,8 +48,8 @@ GfString_c Key(const char* name) {
 
 // A bar of square buttons along one edge: a row in portrait, a column in landscape.
 GfGuiHLayout* CreateBar(const GfVec2i& position, const GfVec2i& size, bool row) {
-    GfGuiHLayout* bar = GfGuiHLayout::CreateUniform(position, size, kBarSpacing,
-                                                    kGfGuiAlignStart, kGfGuiAlignStart);
+    GfGuiHLayout* bar = GfGuiHLayout::CreateUniform(position, size, kBarSpacing, kGfGuiAlignStart,
+                                                    kGfGuiAlignStart);
     if (bar != nullptr) {
         bar->itemsPerRow = row ? 0 : 1;
         bar->contentAlignH = kGfGuiAlignCenter;
@@ -61,7 +61,7 @@ GfGuiHLayout* CreateBar(const GfVec2i& position, const GfVec2i& size, bool row) 
 }  // namespace
 
 const BoardSize kBoardSizeTable[kBoardSizeCount] = {
-    {"8x8", 8},   {"9x9", 9},   {"10x10", 10}, {"12x12", 12},
+    {"8x8", 8},    {"9x9", 9},    {"10x10", 10}, {"12x12", 12},
     {"14x14", 14}, {"16x16", 16}, {"18x18", 18}, {"20x20", 20},
 };
 
@@ -117,8 +117,8 @@ void ChooseLevelScene::Init(GfSceneParams* params) {
     const bool portrait = screen.y > screen.x;
     GfGameServices* services = GfGameServices::Instance();
 
-    topBar = CreateBar(GfVec2i(0, 0), portrait ? GfVec2i(screen.x, e) : GfVec2i(e, screen.y),
-                       portrait);
+    topBar =
+        CreateBar(GfVec2i(0, 0), portrait ? GfVec2i(screen.x, e) : GfVec2i(e, screen.y), portrait);
     if (topBar != nullptr) {
         gui->AddChild(topBar);
         topBar->BeginUpdate();
@@ -169,10 +169,9 @@ void ChooseLevelScene::Init(GfSceneParams* params) {
             GfVec2i(0, e), GfVec2i(screen.x, screen.y - 2 * e - panelSize.y), kPortraitGridSpacing,
             kGfGuiAlignStart, kGfGuiAlignStart);
     } else {
-        levelGrid = GfGuiHLayout::Create(GfVec2i(e, 0),
-                                         GfVec2i(screen.x - 2 * e, screen.y - panelSize.y),
-                                         kGridSpacingAcross, kGridSpacingDown, kGfGuiAlignStart,
-                                         kGfGuiAlignStart);
+        levelGrid = GfGuiHLayout::Create(
+            GfVec2i(e, 0), GfVec2i(screen.x - 2 * e, screen.y - panelSize.y), kGridSpacingAcross,
+            kGridSpacingDown, kGfGuiAlignStart, kGfGuiAlignStart);
     }
     if (levelGrid != nullptr) {
         levelGrid->contentAlignH = kGfGuiAlignCenter;
@@ -196,8 +195,7 @@ void ChooseLevelScene::Init(GfSceneParams* params) {
     if (ScorePanel* panel = CreateScorePanel(
             GfVec2(static_cast<float>(e),
                    static_cast<float>(screen.y - buttonSize.y + (buttonSize.y - panelSize.y) / 2)),
-            GfVec2(static_cast<float>(screen.x - 2 * e), static_cast<float>(panelSize.y)),
-            skin)) {
+            GfVec2(static_cast<float>(screen.x - 2 * e), static_cast<float>(panelSize.y)), skin)) {
         gui->AddChild(panel);
     }
 
@@ -214,9 +212,8 @@ void ChooseLevelScene::BuildLevelButtons(int32_t count, int32_t perRow) {
     levelGrid->itemsPerRow = perRow;
     levelGrid->BeginUpdate();
     for (int32_t i = 0; i < count; ++i) {
-        GfGuiButton* button =
-            GfGuiButton::Create(GfVec2i(0, 0), buttonSize, this, kGfGuiAlignCenter,
-                                kGfGuiAlignCenter);
+        GfGuiButton* button = GfGuiButton::Create(GfVec2i(0, 0), buttonSize, this,
+                                                  kGfGuiAlignCenter, kGfGuiAlignCenter);
         if (button == nullptr) {
             continue;
         }
@@ -267,13 +264,15 @@ void ChooseLevelScene::RefreshLevelButtons() {
         button->text.Format(u"%d", i + 1);
         button->SetEnabled(i <= solved);
         button->SetVisible(true);
-        if (GfRef<GfAnimationPlayer> player = button->overlayAnimations.GetPlayer(kGfGuiStateNormal)) {
+        if (GfRef<GfAnimationPlayer> player =
+                button->overlayAnimations.GetPlayer(kGfGuiStateNormal)) {
             player->Stop();
         }
     }
     if (solved < levelButtons.count) {
         GfGuiButton* next = levelButtons[solved];
-        if (GfRef<GfAnimationPlayer> player = next->overlayAnimations.GetPlayer(kGfGuiStateNormal)) {
+        if (GfRef<GfAnimationPlayer> player =
+                next->overlayAnimations.GetPlayer(kGfGuiStateNormal)) {
             player->Play(kNextLevelAnimation);
         }
     }

@@ -32,10 +32,10 @@ public:
     static constexpr int32_t kModeClassic = 0;
     static constexpr int32_t kModeTutorial = 1;
     static constexpr int32_t kModeTimer = 2;
-    static constexpr int32_t kButtonSide = 70;                  // units
-    static constexpr int32_t kBarThickness = 70 + 70 / 6;       // 81 units
-    static constexpr float kSlideRate = 3.0f;                   // of the distance per second
-    static constexpr float kSlideSnap = 0.05f;                  // units
+    static constexpr int32_t kButtonSide = 70;             // units
+    static constexpr int32_t kBarThickness = 70 + 70 / 6;  // 81 units
+    static constexpr float kSlideRate = 3.0f;              // of the distance per second
+    static constexpr float kSlideSnap = 0.05f;             // units
     static constexpr const char* kNextLevelAnimation = "next_level";
 
     ChooseLevelScene();

@@ -317,8 +317,8 @@ void GameScene::OnLevelCompleted() {
     LevelResult result;
     if (!testMode && board != nullptr) {
         SaveRecord& record = PlayerSettings2::Instance().Record();
-        result = ApplyLevelResult(record, episode, level, tutorial, board->width, timeLeft,
-                                  tipsUsed);
+        result =
+            ApplyLevelResult(record, episode, level, tutorial, board->width, timeLeft, tipsUsed);
         if (GfGameServices* services = GfGameServices::Instance()) {
             services->ReportProgress();
         }
@@ -346,8 +346,8 @@ void GameScene::OnLevelCompleted() {
             SetPendingScore(result.newBest);
         }
     }
-    const char* key = result.newBest != 0 && result.previous != 0 ? "LEVEL_COMPLETED_BETTER"
-                                                                   : "LEVEL_COMPLETED";
+    const char* key =
+        result.newBest != 0 && result.previous != 0 ? "LEVEL_COMPLETED_BETTER" : "LEVEL_COMPLETED";
     ShowOkBox(SceneText(key), SceneText("CONGRATULATIONS"),
               new (std::nothrow) GfDelegate<void>(this, &GameScene::Leave),
               Font(&GfAssets::GetLargeFont));

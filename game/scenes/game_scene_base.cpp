@@ -178,9 +178,8 @@ void GameSceneBase::ExtendPath(int32_t x, int32_t y) {
 }
 
 bool GameSceneBase::PointerLeftPressedCell(int32_t x, int32_t y) const {
-    return board != nullptr &&
-           GPathDrawing::PointerLeftPressedCell(*board, Point(pressPoint.x, pressPoint.y),
-                                                Point(x, y));
+    return board != nullptr && GPathDrawing::PointerLeftPressedCell(
+                                   *board, Point(pressPoint.x, pressPoint.y), Point(x, y));
 }
 
 GfRect GameSceneBase::ClampView(const GfRect& view) const {

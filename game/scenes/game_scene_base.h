@@ -68,9 +68,9 @@ public:
     GfVec2i pressPoint;  // screen units
     GfVec2i panStart;
     GfRect panStartView;
-    GfGameWorld* sceneWorld = nullptr;  // owned: the skin's background and decorations
+    GfGameWorld* sceneWorld = nullptr;     // owned: the skin's background and decorations
     GameSkinRunner* skinRunner = nullptr;  // owned: the saved skin, started on sceneWorld
-    GfSound* connectSounds[3] = {};     // the sound cache's
+    GfSound* connectSounds[3] = {};        // the sound cache's
     int32_t nextConnectSound = 0;
 
 protected:

@@ -92,7 +92,8 @@ LevelResult ApplyLevelResult(SaveRecord& record, int32_t episode, int32_t level,
         record.tokens += static_cast<uint32_t>(result.reward);
         const int32_t slot = PlayerSettings2::EpisodePercentSlot(episode);
         const int32_t percent = last ? 100 : std::min(100, next * 100 / n);
-        record.percent[slot] = static_cast<uint8_t>(std::max<int32_t>(record.percent[slot], percent));
+        record.percent[slot] =
+            static_cast<uint8_t>(std::max<int32_t>(record.percent[slot], percent));
     }
 
     if (result.firstSolve && last) {

@@ -205,10 +205,9 @@ void MenuScene::OnClick(GfGuiControl* control) {
 }
 
 void MenuScene::OnBack() {
-    ShowQuestionBox(SceneText("EXIT_WARNING"), SceneText("WARNING"), SceneText("BTN_YES"),
-                    SceneText("BTN_NO"),
-                    new (std::nothrow) GfDelegate<void>(this, &MenuScene::OnExitConfirmed), nullptr,
-                    nullptr);
+    ShowQuestionBox(
+        SceneText("EXIT_WARNING"), SceneText("WARNING"), SceneText("BTN_YES"), SceneText("BTN_NO"),
+        new (std::nothrow) GfDelegate<void>(this, &MenuScene::OnExitConfirmed), nullptr, nullptr);
 }
 
 void MenuScene::OnExitConfirmed() {

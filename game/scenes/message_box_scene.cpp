@@ -132,8 +132,8 @@ void MessageBoxScene::Init(GfSceneParams* params) {
     const GfVec2i panelSize = panelImage != nullptr
                                   ? GfVec2i(panelImage->GetWidth(), panelImage->GetHeight())
                                   : GfVec2i(0, 0);
-    panel = GfGuiControl::Create(GfGetScreenCenter(), panelSize, kGfGuiAlignCenter,
-                                 kGfGuiAlignCenter);
+    panel =
+        GfGuiControl::Create(GfGetScreenCenter(), panelSize, kGfGuiAlignCenter, kGfGuiAlignCenter);
     if (panel == nullptr) {
         return;
     }
@@ -191,8 +191,8 @@ GfGuiLabel* MessageBoxScene::AddLabel(const GfWString& label, GfFont* labelFont,
 GfGuiButton* MessageBoxScene::AddButton(const char* image, const char* pressedImage,
                                         const char* disabledImage, const char* element,
                                         const GfWString& caption) {
-    GfGuiButton* button = GfGuiButton::Create(GfVec2i(0, 0), GfVec2i(0, 0), this,
-                                              kGfGuiAlignCenter, kGfGuiAlignCenter);
+    GfGuiButton* button = GfGuiButton::Create(GfVec2i(0, 0), GfVec2i(0, 0), this, kGfGuiAlignCenter,
+                                              kGfGuiAlignCenter);
     if (button == nullptr) {
         return nullptr;
     }
@@ -200,8 +200,8 @@ GfGuiButton* MessageBoxScene::AddButton(const char* image, const char* pressedIm
                                     GfPlayMode::Loop);
     button->faceAnimations.SetState(GfGraphicRef(GfString_c(pressedImage)), kGfGuiStatePressed,
                                     GfPlayMode::Loop);
-    button->faceAnimations.SetState(GfGraphicRef(GfString_c(disabledImage)),
-                                    kGfGuiStateDisabled, GfPlayMode::Loop);
+    button->faceAnimations.SetState(GfGraphicRef(GfString_c(disabledImage)), kGfGuiStateDisabled,
+                                    GfPlayMode::Loop);
     button->SetBinding(element, kBindAll, GfVec2(0.0f, 0.0f));
     button->text = caption;
     button->SetEnabled(true);

@@ -49,10 +49,10 @@ public:
     GfGuiButton* noButton = nullptr;  // only in a question
     GfWString title;
     GfWString text;
-    GfFont* font = nullptr;  // not owned
+    GfFont* font = nullptr;                 // not owned
     GfDelegate<void>* okHandler = nullptr;  // owned
     GfDelegate<void>* noHandler = nullptr;  // owned
-    GfImage* panelImage = nullptr;  // the asset cache's; gives the panel its size
+    GfImage* panelImage = nullptr;          // the asset cache's; gives the panel its size
     int32_t type = kTypeOk;
     GfGuiControl* panel = nullptr;  // the GUI tree's
 
@@ -61,9 +61,8 @@ private:
     void DeleteHandlers();
     GfGuiLabel* AddLabel(const GfWString& label, GfFont* labelFont, const char* element,
                          const GfColorRGBA& color);
-    GfGuiButton* AddButton(const char* image, const char* pressedImage,
-                           const char* disabledImage, const char* element,
-                           const GfWString& caption);
+    GfGuiButton* AddButton(const char* image, const char* pressedImage, const char* disabledImage,
+                           const char* element, const GfWString& caption);
 
     bool closing = false;
 };

@@ -13,10 +13,10 @@ class GfGuiLabel;
 // What both panels share: the slide to their resting place and the count.
 class ScorePanelBase : public GfGuiControl {
 public:
-    static constexpr float kSlideFactor = 0.1f;    // of the remaining distance per update
-    static constexpr float kSlideSnap = 0.01f;     // units
-    static constexpr int32_t kCountStep = 10;      // points per update
-    static constexpr float kLabelWidth = 480.0f;   // units
+    static constexpr float kSlideFactor = 0.1f;   // of the remaining distance per update
+    static constexpr float kSlideSnap = 0.01f;    // units
+    static constexpr int32_t kCountStep = 10;     // points per update
+    static constexpr float kLabelWidth = 480.0f;  // units
 
     ScorePanelBase(const GfVec2& position, const GfVec2& size, const GfVec2& target,
                    int32_t firstShown, const GameSkin* panelSkin);

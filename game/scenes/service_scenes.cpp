@@ -119,17 +119,17 @@ void RewardedAdsScene::Init(GfSceneParams* /*params*/) {
         gui->AddChild(title);
     }
 
-    noButton = GfGuiButton::Create(
-        GfVec2i(screen.x - kNoButtonInset, screen.y - kNoButtonInset),
-        GfVec2i(kNoButtonWidth, kNoButtonHeight), this, kGfGuiAlignEnd, kGfGuiAlignEnd);
+    noButton = GfGuiButton::Create(GfVec2i(screen.x - kNoButtonInset, screen.y - kNoButtonInset),
+                                   GfVec2i(kNoButtonWidth, kNoButtonHeight), this, kGfGuiAlignEnd,
+                                   kGfGuiAlignEnd);
     if (noButton != nullptr) {
         noButton->faceTints.Set(kGfGuiStateNormal, kNoButtonTint);
         noButton->faceAnimations.SetState(Graphic("skin:button.png"), kGfGuiStateNormal,
                                           GfPlayMode::Loop);
-        noButton->faceAnimations.SetState(Graphic("skin:button_clicked.png"),
-                                          kGfGuiStatePressed, GfPlayMode::Loop);
-        noButton->faceAnimations.SetState(Graphic("skin:button_disabled.png"),
-                                          kGfGuiStateDisabled, GfPlayMode::Loop);
+        noButton->faceAnimations.SetState(Graphic("skin:button_clicked.png"), kGfGuiStatePressed,
+                                          GfPlayMode::Loop);
+        noButton->faceAnimations.SetState(Graphic("skin:button_disabled.png"), kGfGuiStateDisabled,
+                                          GfPlayMode::Loop);
         noButton->text = SceneText("BTN_NO");
         gui->AddChild(noButton);
     }

@@ -17,11 +17,11 @@ void DressFace(GfGuiButton& button, const GameSkin& skin) {
 
 }  // namespace
 
-GfGuiButton* CreateSquareButton(GfGuiEventHandler* handler, const GameSkin& skin,
-                                const char* icon, const GfColorRGBA& disabledIconTint) {
+GfGuiButton* CreateSquareButton(GfGuiEventHandler* handler, const GameSkin& skin, const char* icon,
+                                const GfColorRGBA& disabledIconTint) {
     GfGuiButton* button =
-        GfGuiButton::Create(GfVec2i(0, 0), GfVec2i(kSquareButtonSide, kSquareButtonSide),
-                            handler, kGfGuiAlignCenter, kGfGuiAlignCenter);
+        GfGuiButton::Create(GfVec2i(0, 0), GfVec2i(kSquareButtonSide, kSquareButtonSide), handler,
+                            kGfGuiAlignCenter, kGfGuiAlignCenter);
     if (button == nullptr) {
         return nullptr;
     }

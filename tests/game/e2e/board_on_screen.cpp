@@ -62,8 +62,7 @@ bool LoadBoardOnScreen(const std::string& folder, const std::string& levelPath,
     return chdir(old) == 0 && ok;
 }
 
-bool PlaySolutions(DotweaveDriver& game, const BoardOnScreen& board, size_t first,
-                   size_t last) {
+bool PlaySolutions(DotweaveDriver& game, const BoardOnScreen& board, size_t first, size_t last) {
     for (size_t i = first; i < board.solutions.size() && i < last; ++i) {
         std::vector<DotweaveDriver::Point> points = board.solutions[i];
         // A hand's drag first reports a move inside the pressed cell, where the game takes up

@@ -22,8 +22,7 @@ struct BoardOnScreen {
 
 // The level as the game reads it from the built data, once the board's camera has settled;
 // false when it does not load. Runs in a working folder whose data/ holds the built data.
-bool LoadBoardOnScreen(const std::string& folder, const std::string& levelPath,
-                       BoardOnScreen* out);
+bool LoadBoardOnScreen(const std::string& folder, const std::string& levelPath, BoardOnScreen* out);
 
 // Drags the solutions of pairs first..last-1 in file order (all of them by default); false
 // when the driver fails.

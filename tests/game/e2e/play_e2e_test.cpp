@@ -22,8 +22,8 @@ namespace {
 
 using Point = DotweaveDriver::Point;
 
-constexpr const char* kSizes[] = {"8x8", "9x9", "10x10", "12x12", "14x14", "16x16", "18x18",
-                                  "20x20"};
+constexpr const char* kSizes[] = {"8x8",   "9x9",   "10x10", "12x12",
+                                  "14x14", "16x16", "18x18", "20x20"};
 
 std::string Shot(const char* name) {
     return std::string(GF_SCREENSHOT_DIR) + "/" + name + ".png";
@@ -35,8 +35,7 @@ void SleepSeconds(double s) {
 
 DotweaveFrame::Rgb Around(const DotweaveDriver& game, const DotweaveFrame& frame, Point p,
                           int half) {
-    return frame.MeanOf(game.ToWindowX(p.x) - half, game.ToWindowY(p.y) - half, 2 * half,
-                        2 * half);
+    return frame.MeanOf(game.ToWindowX(p.x) - half, game.ToWindowY(p.y) - half, 2 * half, 2 * half);
 }
 
 // The menu has come in once its Play button stands out from the gap above it.
@@ -51,8 +50,7 @@ bool MenuShows(const DotweaveDriver& game, const DotweaveFrame& frame) {
 // Waits for the menu, then opens one of its screens and lets its level grid slide in.
 bool OpenFromMenu(DotweaveDriver& game, menu_layout::Button button) {
     DotweaveFrame frame;
-    if (!game.WaitFor([&](const DotweaveFrame& f) { return MenuShows(game, f); }, 30.0,
-                      &frame)) {
+    if (!game.WaitFor([&](const DotweaveFrame& f) { return MenuShows(game, f); }, 30.0, &frame)) {
         return false;
     }
     SleepSeconds(2.5);  // the column's slide ends
@@ -105,10 +103,10 @@ bool OpenFromMenu(DotweaveDriver& game, menu_layout::Button button) {
             8.0, box)) {
         inPlay->SavePng(Shot("play_e2e_failed_start"));
         box->SavePng(Shot("play_e2e_failed_end"));
-        return ::testing::AssertionFailure() << "no completion box for " << levelPath << " (board at "
-                                             << board.originX << ", " << board.originY << ", cell "
-                                             << board.cellSize << ")\n"
-                                             << game.Output();
+        return ::testing::AssertionFailure()
+               << "no completion box for " << levelPath << " (board at " << board.originX << ", "
+               << board.originY << ", cell " << board.cellSize << ")\n"
+               << game.Output();
     }
     SleepSeconds(0.5);  // the panel's clip has come in
     game.Grab(box);
@@ -204,8 +202,8 @@ static void PlayFirstLevels(int first, int last) {
         SleepSeconds(3.5);  // the grid slides in again
         DotweaveFrame inPlay, box, halfway;
         ASSERT_TRUE(PlayLevel(game, play_layout::ClassicLevel(0),
-                              std::string("levels/") + kSizes[size] + "/level00.txt", &inPlay,
-                              &box, &halfway));
+                              std::string("levels/") + kSizes[size] + "/level00.txt", &inPlay, &box,
+                              &halfway));
         const std::string name = std::string("play_e2e_") + kSizes[size];
         halfway.SavePng(Shot((name + "_halfway").c_str()));
         box.SavePng(Shot((name + "_complete").c_str()));

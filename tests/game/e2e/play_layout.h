@@ -34,8 +34,8 @@ inline DotweaveDriver::Point ClassicLevel(int index) {
 }
 // The board-size check button `index` (0: 8x8 ... 7: 20x20).
 inline DotweaveDriver::Point SizeButton(int index) {
-    return {1024.0f - kBar / 2.0f, kButton * 0.03f + kButton / 2.0f +
-                                       kButton * 1.06f * static_cast<float>(index)};
+    return {1024.0f - kBar / 2.0f,
+            kButton * 0.03f + kButton / 2.0f + kButton * 1.06f * static_cast<float>(index)};
 }
 
 // The game scene's menu button, first in its bar at the left edge (88 units, margins 5 %).

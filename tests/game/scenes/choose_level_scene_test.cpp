@@ -74,10 +74,8 @@ TEST_F(ChooseLevelTest, LevelsOpenUpToTheSolvedCountAndTheNextOnePlaysItsAnimati
         int32_t solved;
         std::string locks;
     } cases[] = {
-        {0, "*" + std::string(59, '.')},
-        {3, "ooo*" + std::string(56, '.')},
-        {59, std::string(59, 'o') + "*"},
-        {60, std::string(60, 'o')},
+        {0, "*" + std::string(59, '.')},  {3, "ooo*" + std::string(56, '.')},
+        {59, std::string(59, 'o') + "*"}, {60, std::string(60, 'o')},
         {255, std::string(60, 'o')},
     };
     for (const auto& c : cases) {

@@ -149,8 +149,9 @@ GfSceneParams Params(int32_t episode, int32_t level, bool tutorial = false) {
 }
 
 TEST_F(GameSceneFlow, TheClockRunsDownFromTheWidthsLimitStopsAtZeroAndWaitsUnderABox) {
-    ASSERT_NE(Open("{(11,1),1}\n{11,(0,0)(1,0)(2,0)(3,0)(4,0)(5,0)(6,0)(7,0)(8,0)(9,0)(10,0)}\n{0}\n"),
-              nullptr);
+    ASSERT_NE(
+        Open("{(11,1),1}\n{11,(0,0)(1,0)(2,0)(3,0)(4,0)(5,0)(6,0)(7,0)(8,0)(9,0)(10,0)}\n{0}\n"),
+        nullptr);
     EXPECT_FLOAT_EQ(scene->timeLimit, 150.0f);
     // 41 updates of 33 ms in: 148.6 s left.
     EXPECT_EQ(Str(scene->timerButton->text), u"02:28");
@@ -220,10 +221,9 @@ TEST_F(GameSceneFlow, CompletionBoxesRewardFirstSolvesAndShowNewBests) {
          "LEVEL_COMPLETED_BETTER", 0, 130, 130},
         {"a worse score", nullptr, 1, 3, false, 10, 150, 50.0f, 0, "CONGRATULATIONS",
          "LEVEL_COMPLETED", 0, 0, 150},
-        {"tutorial's fifth", nullptr, 0, 4, true, 4, 0, 0.0f, 0, "GOT_TOKEN", nullptr,
-         2, 80, 80},
-        {"tutorial's last", nullptr, 0, 29, true, 29, 0, 0.0f, 0, "EPISODE_COMPLETED_T",
-         nullptr, 5, 80, 80},
+        {"tutorial's fifth", nullptr, 0, 4, true, 4, 0, 0.0f, 0, "GOT_TOKEN", nullptr, 2, 80, 80},
+        {"tutorial's last", nullptr, 0, 29, true, 29, 0, 0.0f, 0, "EPISODE_COMPLETED_T", nullptr, 5,
+         80, 80},
         {"the 20x20 episode's last", "levels/20x20/level59.txt", 8, 59, false, 59, 0, 0.0f, 0,
          "EPISODE_COMPLETED_20x20", nullptr, 5, 200, 200},
     };

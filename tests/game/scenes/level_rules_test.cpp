@@ -16,10 +16,9 @@ TEST(LevelRules, TheClockStartsByBoardWidthAndShowsMinutesAndSeconds) {
         int32_t width;
         int32_t seconds;
         const char16_t* shown;
-    } cases[] = {{3, 120, u"02:00"},  {10, 120, u"02:00"}, {11, 150, u"02:30"},
-                 {12, 150, u"02:30"}, {13, 210, u"03:30"}, {14, 210, u"03:30"},
-                 {16, 300, u"05:00"}, {18, 420, u"07:00"}, {20, 600, u"10:00"},
-                 {21, 0, u"00:00"}};
+    } cases[] = {{3, 120, u"02:00"},  {10, 120, u"02:00"}, {11, 150, u"02:30"}, {12, 150, u"02:30"},
+                 {13, 210, u"03:30"}, {14, 210, u"03:30"}, {16, 300, u"05:00"}, {18, 420, u"07:00"},
+                 {20, 600, u"10:00"}, {21, 0, u"00:00"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         EXPECT_EQ(LevelTimeLimit(c.width), c.seconds);

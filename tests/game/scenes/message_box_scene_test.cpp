@@ -133,8 +133,7 @@ TEST_F(MessageBoxTest, AQuestionClosedWithNoRunsOnlyTheNoHandlerAndHandsZeroBelo
 
 TEST_F(MessageBoxTest, OkWithoutAHandlerStillClosesAndTheOtherHandlerGoesWithTheBox) {
     HandlerLog no;
-    ShowQuestionBox(u"Sure?", u"Quit", u"Yes", u"No", nullptr, new CountingHandler(&no),
-                    nullptr);
+    ShowQuestionBox(u"Sure?", u"Quit", u"Yes", u"No", nullptr, new CountingHandler(&no), nullptr);
     MessageBoxScene* box = OpenedBox();
     ASSERT_NE(box, nullptr);
     ClickControl(box->okButton);

@@ -50,9 +50,9 @@ private:
 // The screen point at the centre of a control.
 inline GfVec2i ScreenCentre(GfGuiControl* control) {
     control->UpdateTransforms();
-    const GfVec2 p = control->world.Apply(
-        GfVec2(control->localRect.x + control->localRect.w * 0.5f,
-               control->localRect.y + control->localRect.h * 0.5f));
+    const GfVec2 p =
+        control->world.Apply(GfVec2(control->localRect.x + control->localRect.w * 0.5f,
+                                    control->localRect.y + control->localRect.h * 0.5f));
     return GfVec2i(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
 }
 
