@@ -46,7 +46,7 @@ void* PointerParam(GfSceneParams* params, const char* name) {
     return Param(params, name).GetPointer();
 }
 
-struct BoxSpec {
+struct BoxContent {
     const char* asset = kTextPanel;
     int32_t type = MessageBoxScene::kTypeOk;
     GfWString text;
@@ -62,29 +62,29 @@ struct BoxSpec {
 
 // The parameters in the order the box expects them, pushed as an overlay. With no scene
 // manager the box can never open, and the handlers are dropped with it.
-void PushBox(const BoxSpec& spec) {
+void PushBox(const BoxContent& box) {
     GfGame* game = GfGame::Instance();
     if (game == nullptr) {
-        delete spec.okHandler;
-        delete spec.noHandler;
+        delete box.okHandler;
+        delete box.noHandler;
         return;
     }
     GfSceneParams params;
-    params.Insert(Key("asset"), GfVar(spec.asset), false);
-    params.Insert(Key("type"), GfVar(spec.type), false);
-    params.Insert(Key("text"), GfVar(spec.text), false);
-    params.Insert(Key("title"), GfVar(spec.title), false);
-    if (spec.price != nullptr) {
-        params.Insert(Key("price"), GfVar(*spec.price), false);
+    params.Insert(Key("asset"), GfVar(box.asset), false);
+    params.Insert(Key("type"), GfVar(box.type), false);
+    params.Insert(Key("text"), GfVar(box.text), false);
+    params.Insert(Key("title"), GfVar(box.title), false);
+    if (box.price != nullptr) {
+        params.Insert(Key("price"), GfVar(*box.price), false);
     }
-    params.Insert(Key("button_ok_text"), GfVar(spec.okText), false);
-    params.Insert(Key("ok_handler"), GfVar(static_cast<void*>(spec.okHandler)), false);
-    if (spec.type == MessageBoxScene::kTypeQuestion) {
-        params.Insert(Key("button_no_text"), GfVar(spec.noText), false);
-        params.Insert(Key("no_handler"), GfVar(static_cast<void*>(spec.noHandler)), false);
+    params.Insert(Key("button_ok_text"), GfVar(box.okText), false);
+    params.Insert(Key("ok_handler"), GfVar(static_cast<void*>(box.okHandler)), false);
+    if (box.type == MessageBoxScene::kTypeQuestion) {
+        params.Insert(Key("button_no_text"), GfVar(box.noText), false);
+        params.Insert(Key("no_handler"), GfVar(static_cast<void*>(box.noHandler)), false);
     }
-    params.Insert(Key("msg_font"), GfVar(static_cast<void*>(spec.font)), false);
-    params.Insert(Key("reward"), GfVar(spec.reward), false);
+    params.Insert(Key("msg_font"), GfVar(static_cast<void*>(box.font)), false);
+    params.Insert(Key("reward"), GfVar(box.reward), false);
     game->PushScene(kSceneMessageBox, params, true);
 }
 
@@ -269,13 +269,13 @@ void MessageBoxScene::Close(int32_t result, bool runOk) {
 
 void ShowTextBox(const GfWString& text, const GfWString& title, const GfWString& buttonText,
                  GfDelegate<void>* okHandler, GfFont* font) {
-    BoxSpec spec;
-    spec.text = text;
-    spec.title = title;
-    spec.okText = buttonText;
-    spec.okHandler = okHandler;
-    spec.font = font;
-    PushBox(spec);
+    BoxContent box;
+    box.text = text;
+    box.title = title;
+    box.okText = buttonText;
+    box.okHandler = okHandler;
+    box.font = font;
+    PushBox(box);
 }
 
 void ShowOkBox(const GfWString& text, const GfWString& title, GfDelegate<void>* okHandler,
@@ -286,45 +286,45 @@ void ShowOkBox(const GfWString& text, const GfWString& title, GfDelegate<void>* 
 void ShowQuestionBox(const GfWString& text, const GfWString& title, const GfWString& yesText,
                      const GfWString& noText, GfDelegate<void>* yesHandler,
                      GfDelegate<void>* noHandler, GfFont* font) {
-    BoxSpec spec;
-    spec.type = MessageBoxScene::kTypeQuestion;
-    spec.text = text;
-    spec.title = title;
-    spec.okText = yesText;
-    spec.okHandler = yesHandler;
-    spec.noText = noText;
-    spec.noHandler = noHandler;
-    spec.font = font;
-    PushBox(spec);
+    BoxContent box;
+    box.type = MessageBoxScene::kTypeQuestion;
+    box.text = text;
+    box.title = title;
+    box.okText = yesText;
+    box.okHandler = yesHandler;
+    box.noText = noText;
+    box.noHandler = noHandler;
+    box.font = font;
+    PushBox(box);
 }
 
 void ShowPriceQuestion(const GfWString& text, const GfWString& title, const GfWString& price,
                        const GfWString& yesText, const GfWString& noText,
                        GfDelegate<void>* yesHandler, GfDelegate<void>* noHandler, GfFont* font) {
-    BoxSpec spec;
-    spec.asset = kTipPanel;
-    spec.type = MessageBoxScene::kTypeQuestion;
-    spec.text = text;
-    spec.title = title;
-    spec.price = &price;
-    spec.okText = yesText;
-    spec.okHandler = yesHandler;
-    spec.noText = noText;
-    spec.noHandler = noHandler;
-    spec.font = font;
-    spec.reward = 1;
-    PushBox(spec);
+    BoxContent box;
+    box.asset = kTipPanel;
+    box.type = MessageBoxScene::kTypeQuestion;
+    box.text = text;
+    box.title = title;
+    box.price = &price;
+    box.okText = yesText;
+    box.okHandler = yesHandler;
+    box.noText = noText;
+    box.noHandler = noHandler;
+    box.font = font;
+    box.reward = 1;
+    PushBox(box);
 }
 
 void ShowRewardBox(const GfWString& title, const GfWString& buttonText, int32_t reward,
                    GfDelegate<void>* okHandler) {
-    BoxSpec spec;
-    spec.asset = kRewardPanel;
-    spec.title = title;
-    spec.okText = buttonText;
-    spec.okHandler = okHandler;
-    spec.reward = reward;
-    PushBox(spec);
+    BoxContent box;
+    box.asset = kRewardPanel;
+    box.title = title;
+    box.okText = buttonText;
+    box.okHandler = okHandler;
+    box.reward = reward;
+    PushBox(box);
 }
 
 void SetPendingScore(int32_t score) {
