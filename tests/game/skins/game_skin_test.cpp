@@ -318,7 +318,8 @@ TEST_F(Skins, NamesAreMatchedIgnoringCaseAndOthersGiveThePlainSkin) {
     for (const char* other : {"waters", "wate", "", " dots", "null"}) {
         gLoadedImages.clear();
         std::unique_ptr<GameSkin> plain(CreateGameSkin(other));
-        EXPECT_EQ(typeid(*plain), typeid(GameSkin)) << other;
+        const GameSkin& made = *plain;  // typeid of a plain reference: no side effect for clang
+        EXPECT_EQ(typeid(made), typeid(GameSkin)) << other;
         EXPECT_STREQ(plain->name.c_str(), "null");
         EXPECT_TRUE(plain->guiFolder.IsEmpty());
         EXPECT_EQ(FlagsOf(*plain), "");
@@ -361,16 +362,18 @@ struct WaterScene : GfScene {
 std::map<int32_t, int> WaterScene::decorations;
 
 TEST_F(Skins, WaterBubblesBurstEverywhereButOverTheBoard) {
-    GfTestSceneCreator<WaterScene> menu(1);
-    GfTestSceneCreator<WaterScene> game(2);
+    // The menu (1) and the game (2) are the game's own scenes: each is pushed, and the skin
+    // is built while it is the scene last pushed.
     GfGame::Create();
-    GfGame::Instance()->PushScene(1, false);
-    GfGame::Instance()->Update();
-    GfGame::Instance()->PushScene(2, false);
-    GfGame::Instance()->Update();
+    for (int32_t id : {1, 2}) {
+        GfGame::Instance()->PushScene(id, false);
+        GfGame::Instance()->Update();
+        ASSERT_EQ(GfGame::Instance()->GetLastPushedSceneId(), id);
+        WaterScene scene(id);
+    }
     GfGame::Destroy();
     EXPECT_EQ(WaterScene::decorations[1], 1);
-    EXPECT_EQ(WaterScene::decorations[2], 0);
+    EXPECT_EQ(WaterScene::decorations.at(2), 0);
 }
 
 }  // namespace

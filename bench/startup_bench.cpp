@@ -1,0 +1,82 @@
+// Start-up of the game: from creating TheApp (the platform, its window and audio) through
+// Init (aliases, the three archives mounted, texts, fonts, playlists, the save record) to the
+// first drawn frame of the intro. Prints the median and the range over a few runs, each in a
+// fresh working folder; needs a display (run under Xvfb) and the built data folder.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/scenes/the_app.h"
+#include "gfx/runtime/gf_frame_clock.h"
+#include "gfx/runtime/gf_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+}  // namespace
+
+int main() {
+    constexpr int kRuns = 7;
+    char pattern[] = "/tmp/startup_bench_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        return 1;
+    }
+    const std::string dir = pattern;
+    fs::create_directories(dir + "/data");
+    for (const fs::directory_entry& entry : fs::directory_iterator(GF_DATA_DIR)) {
+        if (entry.path().filename() != "gfx.settings") {
+            fs::create_symlink(entry.path(), dir + "/data/" + entry.path().filename().string());
+        }
+    }
+    std::ofstream(dir + "/data/gfx.settings", std::ios::binary)
+        << "appName = Dotweave\rwindowMode = default\rwindowWidth = 1024\rwindowHeight = 600\r";
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (chdir(dir.c_str()) != 0) {
+        return 1;
+    }
+
+    std::vector<double> total, init;
+    for (int run = 0; run < kRuns; ++run) {
+        GfFrameClock::Instance().Reset();  // a fresh program's first pass always steps
+        const Clock::time_point start = Clock::now();
+        {
+            TheApp app;
+            app.SetFrameRate(30, 0);
+            const Clock::time_point made = Clock::now();
+            app.Init();
+            app.RunFrame(true);  // the switch to the intro, its first step, its frame
+            const Clock::time_point drawn = Clock::now();
+            if (GfGame::Instance() == nullptr || GfGame::Instance()->GetCurrentSceneId() != 12) {
+                std::printf("the intro did not come up\n");
+                return 1;
+            }
+            total.push_back(Ms(start, drawn));
+            init.push_back(Ms(made, drawn));
+            app.Shutdown();
+        }
+    }
+    std::sort(total.begin(), total.end());
+    std::sort(init.begin(), init.end());
+    std::printf("start-up to the first drawn frame, %d runs: median %.1f ms (%.1f .. %.1f)\n",
+                kRuns, total[kRuns / 2], total.front(), total.back());
+    std::printf("  of which Init and the first frame: median %.1f ms\n", init[kRuns / 2]);
+    std::printf("  (the platform's start, window and audio, is the rest)\n");
+    if (chdir("/") == 0) {
+        fs::remove_all(dir);
+    }
+    return 0;
+}

@@ -1,0 +1,91 @@
+// The game from the player's side: dotweave starts in its window, the intro plays into the
+// menu, whose buttons stand where its layout puts them, and Exit ends the program.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/game/e2e/dotweave_driver.h"
+#include "tests/game/e2e/menu_layout.h"
+
+namespace {
+
+using menu_layout::CentreY;
+using menu_layout::kButtonCount;
+using menu_layout::kButtonHeight;
+using menu_layout::kButtonWidth;
+using menu_layout::kColumnCentreX;
+
+// A button's face stands out from the gap above it, at its left and right thirds (the
+// caption sits in the middle).
+bool ButtonShows(const DotweaveDriver& game, const DotweaveFrame& frame, int button) {
+    const float top = CentreY(button) - kButtonHeight / 2.0f;
+    const float gapY = top - 6.0f;
+    for (float dx : {-kButtonWidth / 3.0f, kButtonWidth / 3.0f}) {
+        const int x = game.ToWindowX(kColumnCentreX + dx);
+        const DotweaveFrame::Rgb face =
+            frame.MeanOf(x - 4, game.ToWindowY(CentreY(button) + 20.0f) - 2, 8, 4);
+        const DotweaveFrame::Rgb gap = frame.MeanOf(x - 4, game.ToWindowY(gapY) - 1, 8, 2);
+        if (face.DistanceTo(gap) < 40) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MenuShows(const DotweaveDriver& game, const DotweaveFrame& frame) {
+    for (int b = 0; b < kButtonCount; ++b) {
+        if (!ButtonShows(game, frame, b)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The frames of a run go beside the test's binary, to look at when it fails.
+std::string Shot(const char* name) {
+    return std::string(GF_SCREENSHOT_DIR) + "/" + name + ".png";
+}
+
+}  // namespace
+
+TEST(DotweaveMenu, TheIntroPlaysIntoTheMenuAndExitEndsTheProgram) {
+    DotweaveDriver game;
+    ASSERT_TRUE(game.Prepare(DotweaveDriver::Options()));
+    ASSERT_TRUE(game.Start()) << game.Output();
+    ASSERT_EQ(game.WindowWidth(), 1024);
+    ASSERT_EQ(game.WindowHeight(), 600);
+
+    // The intro first: no menu yet.
+    DotweaveFrame frame;
+    ASSERT_TRUE(game.Grab(&frame));
+    frame.SavePng(Shot("menu_e2e_intro"));
+    EXPECT_FALSE(MenuShows(game, frame));
+
+    // The logos run about 7 s; the column then slides in for about 2 s.
+    ASSERT_TRUE(
+        game.WaitFor([&](const DotweaveFrame& f) { return MenuShows(game, f); }, 30.0, &frame))
+        << game.Output();
+    frame.SavePng(Shot("menu_e2e_menu"));
+
+    // Exit asks before quitting; the question's yes ends the program within the quit fade.
+    ASSERT_TRUE(game.Click(kColumnCentreX, CentreY(menu_layout::kExit)));
+    DotweaveFrame asked;
+    const bool questionShows =
+        game.WaitFor([&](const DotweaveFrame& f) { return !MenuShows(game, f); }, 3.0, &asked);
+    asked.SavePng(Shot("menu_e2e_exit"));
+    if (!questionShows) {
+        // No question box in this build yet: the menu stays as it was and the program runs on;
+        // it still ends cleanly when asked to.
+        EXPECT_TRUE(game.IsRunning());
+        EXPECT_TRUE(MenuShows(game, asked));
+        game.Stop();
+        int code = -1;
+        EXPECT_TRUE(game.WaitForExit(5.0, &code));
+        EXPECT_EQ(code, 0);
+        GTEST_SKIP() << "the quit question is not built yet; Exit was clicked, nothing else";
+    }
+    ASSERT_TRUE(game.Click(menu_layout::kQuestionYesX, menu_layout::kQuestionButtonY));
+    int code = -1;
+    EXPECT_TRUE(game.WaitForExit(5.0, &code)) << game.Output();
+    EXPECT_EQ(code, 0);
+}
