@@ -53,6 +53,7 @@ struct Job {
     Level level;
     levelgen::LevelStats stats;
     double seconds = 0;
+    double endedAt = 0;  // seconds from the start of the run
 };
 
 uint64_t Mix(uint64_t a, uint64_t b) {
@@ -214,6 +215,24 @@ std::string LevelFileName(int index) {
     return name;
 }
 
+constexpr const char* kFolders[] = {"tutorial", "8x8",   "9x9",   "10x10", "12x12",
+                                    "14x14",    "16x16", "18x18", "20x20"};
+
+void PrintFiguresHeader() {
+    std::printf("%-8s %6s %6s %5s %9s %9s %4s %4s %5s\n", "folder", "pairs", "range", "mean",
+                "path len", "long path", "brdg", "tube", "walls");
+}
+
+void PrintFigures(const std::string& folder, const std::vector<Level>& levels) {
+    const levelkit::LevelSetFigures f = levelkit::FiguresOf(levels);
+    char pairs[32];
+    char range[32];
+    std::snprintf(pairs, sizeof(pairs), "%d-%d", f.firstPairs, f.lastPairs);
+    std::snprintf(range, sizeof(range), "%d-%d", f.minPairs, f.maxPairs);
+    std::printf("%-8s %6s %6s %5.1f %9.1f %8.0f%% %4d %4d %5d\n", folder.c_str(), pairs, range,
+                f.meanPairs, f.meanPathCells, 100.0 * f.longPathShare, f.bridges, f.tubes, f.walls);
+}
+
 int Generate(const std::string& outDir, const std::string& only, int limit, unsigned threads) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<Job> jobs = PlanJobs(only, limit);
@@ -227,6 +246,7 @@ int Generate(const std::string& outDir, const std::string& only, int limit, unsi
         const auto t0 = std::chrono::steady_clock::now();
         job.ok = levelgen::GenerateLevel(job.profile, job.seed, &job.level, &job.stats);
         job.seconds = Since(t0);
+        job.endedAt = Since(start);
         std::lock_guard<std::mutex> lock(printLock);
         std::printf(
             "[%3d/%zu] %-8s #%02d %s %2zu pairs, %zu objects, score %5.2f, %d tries, "
@@ -251,6 +271,14 @@ int Generate(const std::string& outDir, const std::string& only, int limit, unsi
             folders.push_back(job.folder);
         }
     }
+    struct Summary {
+        std::string folder;
+        std::vector<Level> levels;
+        std::string counts;
+        double seconds;
+        double endedAt;
+    };
+    std::vector<Summary> summary;
     for (const std::string& folder : folders) {
         std::vector<const Job*> list;
         for (const Job& job : jobs) {
@@ -267,8 +295,10 @@ int Generate(const std::string& outDir, const std::string& only, int limit, unsi
         const fs::path dir = fs::path(outDir) / folder;
         std::error_code ec;
         fs::create_directories(dir, ec);
-        size_t minPairs = 1000, maxPairs = 0, sumPairs = 0;
+        std::vector<Level> levels;
         std::string counts;
+        double seconds = 0;
+        double endedAt = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             const Level& level = list[i]->level;
             if (!levelkit::WriteTextFile((dir / LevelFileName(static_cast<int>(i))).string(),
@@ -277,35 +307,24 @@ int Generate(const std::string& outDir, const std::string& only, int limit, unsi
                             (dir / LevelFileName(static_cast<int>(i))).c_str());
                 return 1;
             }
-            minPairs = std::min(minPairs, level.pairs.size());
-            maxPairs = std::max(maxPairs, level.pairs.size());
-            sumPairs += level.pairs.size();
+            levels.push_back(level);
             counts += (i ? " " : "") + std::to_string(level.pairs.size());
+            seconds += list[i]->seconds;
+            endedAt = std::max(endedAt, list[i]->endedAt);
         }
-        std::printf("%-8s pairs %zu..%zu (mean %.1f): %s\n", folder.c_str(), minPairs, maxPairs,
-                    static_cast<double>(sumPairs) / static_cast<double>(list.size()),
-                    counts.c_str());
+        summary.push_back({folder, levels, counts, seconds, endedAt});
+    }
+    PrintFiguresHeader();
+    for (const auto& s : summary) {
+        PrintFigures(s.folder, s.levels);
+    }
+    // Thread time is what one core would take; the last level's end is the wall time so far.
+    for (const auto& s : summary) {
+        std::printf("%-8s %.1f s on one thread, done after %.1f s; pairs: %s\n", s.folder.c_str(),
+                    s.seconds, s.endedAt, s.counts.c_str());
     }
     std::printf("levelgen: done in %.1f s\n", Since(start));
     return 0;
-}
-
-constexpr const char* kFolders[] = {"tutorial", "8x8",   "9x9",   "10x10", "12x12",
-                                    "14x14",    "16x16", "18x18", "20x20"};
-
-void PrintFiguresHeader() {
-    std::printf("%-8s %6s %6s %5s %9s %9s %4s %4s %5s\n", "folder", "pairs", "range", "mean",
-                "path len", "long path", "brdg", "tube", "walls");
-}
-
-void PrintFigures(const std::string& folder, const std::vector<Level>& levels) {
-    const levelkit::LevelSetFigures f = levelkit::FiguresOf(levels);
-    char pairs[32];
-    char range[32];
-    std::snprintf(pairs, sizeof(pairs), "%d-%d", f.firstPairs, f.lastPairs);
-    std::snprintf(range, sizeof(range), "%d-%d", f.minPairs, f.maxPairs);
-    std::printf("%-8s %6s %6s %5.1f %9.1f %8.0f%% %4d %4d %5d\n", folder.c_str(), pairs, range,
-                f.meanPairs, f.meanPathCells, 100.0 * f.longPathShare, f.bridges, f.tubes, f.walls);
 }
 
 // The figures of every shipped folder under root: pairs of the first and last level, their
