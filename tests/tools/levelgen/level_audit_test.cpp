@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -59,6 +60,40 @@ TEST(LevelkitAudit, EveryShippedLevelIsSoundAndUnique) {
         for (const auto& line : verdicts[i]) {
             ADD_FAILURE() << levels[i].path << ": " << line;
         }
+    }
+}
+
+// FNV-1a over a folder's level files in order of play.
+uint64_t FolderDigest(const std::vector<Shipped>& levels, const std::string& folder) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const Shipped& level : levels) {
+        if (level.folder != folder) {
+            continue;
+        }
+        std::string text;
+        EXPECT_TRUE(ReadTextFile(level.path, &text)) << level.path;
+        for (unsigned char c : text) {
+            hash = (hash ^ c) * 0x100000001b3ull;
+        }
+    }
+    return hash;
+}
+
+// Saved progress is indexed by level number: once shipped, these folders must not change when
+// the generator is tuned for the big boards.
+TEST(LevelkitAudit, KeepsTheTutorialAndSmallBoardsAsShipped) {
+    const struct {
+        const char* folder;
+        uint64_t digest;
+    } pinned[] = {
+        {"tutorial", 0x86e7c0a0889ff2f1ull}, {"8x8", 0xb06238418f075f70ull},
+        {"9x9", 0x415b9df51b3044baull},      {"10x10", 0xa7f1324ac8ed4388ull},
+        {"12x12", 0xb08177f53dea20c6ull},
+    };
+    const auto levels = ShippedLevels();
+    for (const auto& p : pinned) {
+        EXPECT_EQ(FolderDigest(levels, p.folder), p.digest)
+            << p.folder << " changed: 0x" << std::hex << FolderDigest(levels, p.folder);
     }
 }
 

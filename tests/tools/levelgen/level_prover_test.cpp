@@ -85,10 +85,45 @@ TEST(LevelkitProver, RefusesLevelsItCannotEncode) {
               ProofStatus::Malformed);
 }
 
-TEST(LevelkitProver, GivesTheSameAnswerUnderBothTunings) {
-    const Level level = Parse("3 3 1  9 0 0 1 0 2 0 2 1 1 1 0 1 0 2 1 2 2 2");
-    EXPECT_EQ(ProveUnique(level, -1, ProverTuning::Search).status, ProofStatus::Multiple);
-    EXPECT_EQ(ProveUnique(level, -1, ProverTuning::Proof).status, ProofStatus::Multiple);
+TEST(LevelkitProver, GivesTheSameAnswerUnderEveryTuning) {
+    const Level twoWays = Parse("3 3 1  9 0 0 1 0 2 0 2 1 1 1 0 1 0 2 1 2 2 2");
+    const Level oneWay = Parse("3 3 3  3 0 0 1 0 2 0  3 0 1 1 1 2 1  3 0 2 1 2 2 2");
+    for (ProverTuning tuning : {ProverTuning::Search, ProverTuning::Proof, ProverTuning::Nearby}) {
+        EXPECT_EQ(ProveUnique(twoWays, -1, tuning).status, ProofStatus::Multiple);
+        EXPECT_EQ(ProveUnique(oneWay, -1, tuning).status, ProofStatus::Unique);
+    }
+}
+
+TEST(LevelkitProver, LooksForASecondSolutionOnlyInsideTheWindow) {
+    // Two pairs on a 4x3 board with two solutions; they differ in the middle row's left half,
+    // never in the bottom row's right half.
+    const Level level = Parse("4 3 2  6 0 2 0 1 0 0 1 0 2 0 3 0  6 3 1 3 2 2 2 2 1 1 1 1 2");
+    std::vector<char> all(12, 1);
+    std::vector<char> corner(12, 0);
+    corner[2 + 2 * 4] = corner[3 + 2 * 4] = corner[3 + 1 * 4] = 1;
+    const struct {
+        const char* name;
+        const std::vector<char>* window;
+        ProofStatus expected;
+    } cases[] = {
+        {"whole board", &all, ProofStatus::Multiple},
+        {"corner", &corner, ProofStatus::Unique},
+        {"no window", nullptr, ProofStatus::Multiple},
+    };
+    for (const auto& c : cases) {
+        for (ProverTuning tuning : {ProverTuning::Proof, ProverTuning::Nearby}) {
+            const ProofResult result = ProveUniqueWithin(level, c.window, -1, tuning);
+            EXPECT_EQ(result.status, c.expected) << c.name;
+            if (result.status == ProofStatus::Multiple) {
+                Level other = level;
+                other.pairs = result.other;
+                EXPECT_NE(FormatLevel(other), FormatLevel(level)) << c.name;
+                EXPECT_NE(ProveUnique(other).status, ProofStatus::StoredNotASolve) << c.name;
+            }
+        }
+    }
+    const std::vector<char> wrongSize(11, 1);
+    EXPECT_EQ(ProveUniqueWithin(level, &wrongSize).status, ProofStatus::Malformed);
 }
 
 }  // namespace
