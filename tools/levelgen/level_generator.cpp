@@ -1074,10 +1074,9 @@ ProofStatus ProveForMend(const Work& work, const LevelProfile& profile, LevelSta
     return Prove(work, levelkit::ProverTuning::Proof, profile.proofBudget, stats, other);
 }
 
-// Few long paths: a random cover mended until the local search finds no second solution,
-// joined down to the target where the local search allows, then proved; a second solution
-// the proof finds is mended and the round goes again.
-bool TryLongPaths(const LevelProfile& profile, Rng& rng, Work* work, LevelStats* stats) {
+// A random cover of an empty board with the profile's walls and bridges; false when a bridge
+// found no place.
+bool StartCover(const LevelProfile& profile, Rng& rng, Work* work) {
     work->w = profile.side;
     work->h = profile.side;
     work->type.assign(profile.side * profile.side, kFree);
@@ -1089,6 +1088,16 @@ bool TryLongPaths(const LevelProfile& profile, Rng& rng, Work* work, LevelStats*
         if (!AddBridge(work, rng)) {
             return false;
         }
+    }
+    return true;
+}
+
+// Few long paths: a random cover mended until the local search finds no second solution,
+// joined down to the target where the local search allows, then proved; a second solution
+// the proof finds is mended and the round goes again.
+bool TryLongPaths(const LevelProfile& profile, Rng& rng, Work* work, LevelStats* stats) {
+    if (!StartCover(profile, rng, work)) {
+        return false;
     }
     std::vector<std::pair<int, int>> refused;  // junctions the proof showed open a second way
     std::pair<int, int> junction;
@@ -1200,17 +1209,8 @@ bool Finish(Work* work, const LevelProfile& profile, Rng& rng, LevelStats* stats
 }
 
 bool TryOnce(const LevelProfile& profile, Rng& rng, Work* work, LevelStats* stats) {
-    work->w = profile.side;
-    work->h = profile.side;
-    work->type.assign(profile.side * profile.side, kFree);
-    work->tubes = 0;
-    work->walls = 0;
-    MakeCover(work, profile.startPairs, rng);
-    AddWalls(work, profile.walls, rng);
-    for (int b = 0; b < profile.bridges; ++b) {
-        if (!AddBridge(work, rng)) {
-            return false;
-        }
+    if (!StartCover(profile, rng, work)) {
+        return false;
     }
     std::vector<std::vector<Cell>> other;
     bool unique = false;
