@@ -128,6 +128,7 @@ LevelProfile EpisodeProfile(const Episode& e, int i) {
     if (e.side >= kLongPathSide) {
         // Few pairs on big boards: a unique level first, then joins best first.
         p.targetPairs = Lerp(e.side + 2, e.side - 3, t);
+        p.maxPairs = e.side + 4;  // a level that ends above it is made again from a new cover
         p.mergeTries = 40;  // joins proved one at a time once the level is unique
         p.windows = true;
         if (e.side >= 18) {
