@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -53,7 +54,8 @@ struct Job {
     Level level;
     levelgen::LevelStats stats;
     double seconds = 0;
-    double endedAt = 0;  // seconds from the start of the run
+    double cpuSeconds = 0;  // of its thread: unlike seconds, not stretched by a busy machine
+    double endedAt = 0;     // seconds from the start of the run
 };
 
 uint64_t Mix(uint64_t a, uint64_t b) {
@@ -129,7 +131,7 @@ LevelProfile EpisodeProfile(const Episode& e, int i) {
         // Few pairs on big boards: a unique level first, then joins best first.
         p.targetPairs = Lerp(e.side + 2, e.side - 3, t);
         p.maxPairs = e.side + 4;  // a level that ends above it is made again from a new cover
-        p.mergeTries = 40;  // joins proved one at a time once the level is unique
+        p.mergeTries = 40;        // joins proved one at a time once the level is unique
         p.windows = true;
         if (e.side >= 18) {
             // Proofs get slow with few pairs: a few walls help, and a larger budget.
@@ -206,6 +208,12 @@ unsigned DefaultThreads() {
     return n == 0 ? 4 : n;
 }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -245,8 +253,10 @@ int Generate(const std::string& outDir, const std::string& only, int limit, unsi
         // The big boards take longest: start them first so no thread is left with a long tail.
         Job& job = jobs[jobs.size() - 1 - order];
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = ThreadCpuSeconds();
         job.ok = levelgen::GenerateLevel(job.profile, job.seed, &job.level, &job.stats);
         job.seconds = Since(t0);
+        job.cpuSeconds = ThreadCpuSeconds() - cpu0;
         job.endedAt = Since(start);
         std::lock_guard<std::mutex> lock(printLock);
         std::printf(
@@ -310,7 +320,7 @@ int Generate(const std::string& outDir, const std::string& only, int limit, unsi
             }
             levels.push_back(level);
             counts += (i ? " " : "") + std::to_string(level.pairs.size());
-            seconds += list[i]->seconds;
+            seconds += list[i]->cpuSeconds;
             endedAt = std::max(endedAt, list[i]->endedAt);
         }
         summary.push_back({folder, levels, counts, seconds, endedAt});
@@ -319,10 +329,11 @@ int Generate(const std::string& outDir, const std::string& only, int limit, unsi
     for (const auto& s : summary) {
         PrintFigures(s.folder, s.levels);
     }
-    // Thread time is what one core would take; the last level's end is the wall time so far.
+    // CPU time is what one free core would take, and the share of eight; the wall time the folder
+    // was done after depends on the threads and on what else the machine runs.
     for (const auto& s : summary) {
-        std::printf("%-8s %.1f s on one thread, done after %.1f s; pairs: %s\n", s.folder.c_str(),
-                    s.seconds, s.endedAt, s.counts.c_str());
+        std::printf("%-8s %.1f s CPU (%.1f s on 8 cores), done after %.1f s; pairs: %s\n",
+                    s.folder.c_str(), s.seconds, s.seconds / 8, s.endedAt, s.counts.c_str());
     }
     std::printf("levelgen: done in %.1f s\n", Since(start));
     return 0;
