@@ -20,6 +20,7 @@
 #include "game/scenes/scene_text.h"
 #include "game/scenes/score_panel.h"
 #include "game/scenes/service_scenes.h"
+#include "game/skins/game_skin.h"
 #include "gfx/core/gf_locale_strings.h"
 #include "gfx/runtime/font/gf_font.h"
 #include "gfx/runtime/gui/gf_gui_button.h"
@@ -27,8 +28,16 @@
 #include "gfx/runtime/gui/gf_scene_gui.h"
 #include "gfx/runtime/platform/gfx_system.h"
 #include "tests/game/scenes/scene_fixture.h"
+#include "tests/gfx/runtime/gf_test_scene_creator.h"
 
 namespace {
+
+// A bare scene to stand on while the skin changes.
+struct BareScene : GfScene {
+    explicit BareScene(int32_t /*id*/) {}
+};
+constexpr int32_t kBareScene = 961;
+GfTestSceneCreator<BareScene> gBareCreator(kBareScene);
 
 const char* const kLanguages[] = {"en", "ru", "de", "es", "fr", "tr", "it", "cz",      "pl",
                                   "lt", "ua", "be", "bg", "sq", "id", "ko", "zh_hans", "zh_hant"};
@@ -178,7 +187,8 @@ protected:
         return language + " " + key + " \"" + Utf8(shown.text) + "\": " + Units(size.x) + " x " +
                Units(size.y) + " units in the " + FontName(shown.font) + " font, room " +
                Units(room.x) + " x " + Units(room.y) + " in the " + Units(shown.box.x) + " x " +
-               Units(shown.box.y) + (shown.onFace ? " button" : " box") + " of the " + where;
+               Units(shown.box.y) + (shown.onFace ? " button" : " box") + " of the " + where +
+               (skinName.empty() ? "" : " in the " + skinName + " skin");
     }
 
     // Checks every expected key on the top scene's controls.
@@ -212,6 +222,22 @@ protected:
         }
     }
 
+    // Runs the check in every skin, each with its own faces and panels loaded afresh, as the
+    // game loads them after the skin changes.
+    void ForEachSkin(const std::function<void()>& check) {
+        for (int32_t index = 0; index < SaveRecord::kSkins; ++index) {
+            game->SwitchScene(kBareScene);
+            Step();
+            assets->UnloadAnimationClips();
+            assets->UnloadImages();
+            PlayerSettings2::Instance().Record().skinIndex = index;
+            skinName = GameSkinNameByIndex(index);
+            SCOPED_TRACE(skinName);
+            check();
+        }
+        skinName.clear();
+    }
+
     MessageBoxScene* Box() const { return dynamic_cast<MessageBoxScene*>(game->GetTopScene()); }
 
     static constexpr int kBoxSteps = 15;  // the panel clip settles at its sixth frame, 24 a second
@@ -220,6 +246,7 @@ protected:
     GfFontImpl* normal = nullptr;
     GfFontImpl* large = nullptr;
     std::string language = "en";
+    std::string skinName;  // empty outside ForEachSkin
 };
 
 // The largest score one level can give, and the largest total the level choice can show: every
@@ -236,22 +263,24 @@ int32_t HighestLevelScore() {
     return best;
 }
 
-TEST_F(TextFitTest, TheMenuButtonsAndTheQuitQuestionFitInEveryLanguage) {
-    ForEachLanguage([&] {
-        game->SwitchScene(kSceneMenu);
-        Step();
-        auto* menu = dynamic_cast<MenuScene*>(game->GetTopScene());
-        ASSERT_NE(menu, nullptr);
-        CheckScreen("main menu", {{"PLAY"}, {"TUTORIAL"}, {"SKIN"}, {"OPTIONS"}, {"EXIT"}});
-        menu->OnBack();
-        Step(kBoxSteps);
-        ASSERT_NE(Box(), nullptr);
-        CheckScreen("quit question", {{"EXIT_WARNING"}, {"WARNING"}, {"BTN_YES"}, {"BTN_NO"}});
+TEST_F(TextFitTest, TheMenuButtonsAndTheQuitQuestionFitInEveryLanguageAndSkin) {
+    ForEachSkin([&] {
+        ForEachLanguage([&] {
+            game->SwitchScene(kSceneMenu);
+            Step();
+            auto* menu = dynamic_cast<MenuScene*>(game->GetTopScene());
+            ASSERT_NE(menu, nullptr);
+            CheckScreen("main menu", {{"PLAY"}, {"TUTORIAL"}, {"SKIN"}, {"OPTIONS"}, {"EXIT"}});
+            menu->OnBack();
+            Step(kBoxSteps);
+            ASSERT_NE(Box(), nullptr);
+            CheckScreen("quit question", {{"EXIT_WARNING"}, {"WARNING"}, {"BTN_YES"}, {"BTN_NO"}});
+        });
     });
 }
 
 // The boxes of a level in play and of the editor, opened as their screens open them.
-TEST_F(TextFitTest, TheBoxesOfPlayAndOfTheEditorFitInEveryLanguage) {
+TEST_F(TextFitTest, TheBoxesOfPlayAndOfTheEditorFitInEveryLanguageAndSkin) {
     enum class Kind { Ok, Text, Question, Price, Reward };
     struct BoxCase {
         const char* where;
@@ -297,55 +326,57 @@ TEST_F(TextFitTest, TheBoxesOfPlayAndOfTheEditorFitInEveryLanguage) {
                          FontSlot::Current, best});
     }
 
-    game->SwitchScene(kSceneMenu);
-    Step();
-    ForEachLanguage([&] {
-        for (const BoxCase& c : cases) {
-            SCOPED_TRACE(c.where);
-            const GfWString text = c.textKey != nullptr
-                                       ? SceneText(c.textKey)
-                                       : GfWString(u"Level saved at\n'levels/8x8/level01.txt'");
-            GfFont* font = c.font == FontSlot::Current ? nullptr : Font(c.font);
-            if (c.score > 0) {
-                SetPendingScore(c.score);
+    ForEachSkin([&] {
+        game->SwitchScene(kSceneMenu);
+        Step();
+        ForEachLanguage([&] {
+            for (const BoxCase& c : cases) {
+                SCOPED_TRACE(c.where);
+                const GfWString text = c.textKey != nullptr
+                                           ? SceneText(c.textKey)
+                                           : GfWString(u"Level saved at\n'levels/8x8/level01.txt'");
+                GfFont* font = c.font == FontSlot::Current ? nullptr : Font(c.font);
+                if (c.score > 0) {
+                    SetPendingScore(c.score);
+                }
+                switch (c.kind) {
+                    case Kind::Ok:
+                        ShowOkBox(text, SceneText(c.titleKey), nullptr, font);
+                        break;
+                    case Kind::Text:
+                        ShowTextBox(text, SceneText(c.titleKey), SceneText(c.okKey), nullptr, font);
+                        break;
+                    case Kind::Question:
+                        ShowQuestionBox(text, SceneText(c.titleKey), SceneText(c.okKey),
+                                        SceneText(c.noKey), nullptr, nullptr, font);
+                        break;
+                    case Kind::Price:
+                        ShowPriceQuestion(text, SceneText(c.titleKey), SceneText("1_CURRENCY"),
+                                          SceneText(c.okKey), SceneText(c.noKey), nullptr, nullptr,
+                                          font);
+                        break;
+                    case Kind::Reward:
+                        ShowRewardBox(SceneText(c.titleKey), SceneText(c.okKey), 5, nullptr);
+                        break;
+                }
+                // A score panel counts up by ten an update before it shows the whole score.
+                Step(c.score > 0 ? c.score / ScorePanelBase::kCountStep + kBoxSteps : kBoxSteps);
+                ASSERT_NE(Box(), nullptr);
+                std::vector<Expected> keys = {{c.titleKey}, {c.okKey}};
+                if (c.textKey != nullptr) {
+                    keys.push_back({c.textKey});
+                }
+                if (c.noKey != nullptr) {
+                    keys.push_back({c.noKey});
+                }
+                if (c.score > 0) {
+                    keys.push_back({"SCORE", true});
+                }
+                CheckScreen(c.where, keys);
+                game->PopScene();
+                Step();
             }
-            switch (c.kind) {
-                case Kind::Ok:
-                    ShowOkBox(text, SceneText(c.titleKey), nullptr, font);
-                    break;
-                case Kind::Text:
-                    ShowTextBox(text, SceneText(c.titleKey), SceneText(c.okKey), nullptr, font);
-                    break;
-                case Kind::Question:
-                    ShowQuestionBox(text, SceneText(c.titleKey), SceneText(c.okKey),
-                                    SceneText(c.noKey), nullptr, nullptr, font);
-                    break;
-                case Kind::Price:
-                    ShowPriceQuestion(text, SceneText(c.titleKey), SceneText("1_CURRENCY"),
-                                      SceneText(c.okKey), SceneText(c.noKey), nullptr, nullptr,
-                                      font);
-                    break;
-                case Kind::Reward:
-                    ShowRewardBox(SceneText(c.titleKey), SceneText(c.okKey), 5, nullptr);
-                    break;
-            }
-            // A score panel counts up by ten an update before it shows the whole score.
-            Step(c.score > 0 ? c.score / ScorePanelBase::kCountStep + kBoxSteps : kBoxSteps);
-            ASSERT_NE(Box(), nullptr);
-            std::vector<Expected> keys = {{c.titleKey}, {c.okKey}};
-            if (c.textKey != nullptr) {
-                keys.push_back({c.textKey});
-            }
-            if (c.noKey != nullptr) {
-                keys.push_back({c.noKey});
-            }
-            if (c.score > 0) {
-                keys.push_back({"SCORE", true});
-            }
-            CheckScreen(c.where, keys);
-            game->PopScene();
-            Step();
-        }
+        });
     });
 }
 
