@@ -58,6 +58,9 @@ std::string LanguageKey(const char* code) {
 constexpr float kFaceSideShare = 0.25f;
 constexpr float kFaceEdgeShare = 0.1f;
 
+// A box's title sits in a band of the panel that holds one line.
+constexpr int kTitleLines = 1;
+
 enum class FontSlot { Current, Small, Normal, Large };
 
 // One text as a control shows it: the box the game draws it in (the control's rectangle) and
@@ -116,6 +119,7 @@ void CollectTexts(GfGuiControl* control, GfFont* current, std::vector<Shown>* ou
 struct Expected {
     const char* key;
     bool prefix = false;
+    int lines = 0;  // the most lines it may take; 0: as many as its box holds
 };
 
 class TextFitTest : public GameSceneTest {
@@ -176,11 +180,15 @@ protected:
     }
 
     // Empty when the text fits; else what does not fit, where, and by how much.
-    std::string Misfit(const std::string& where, const char* key, const Shown& shown) const {
+    std::string Misfit(const std::string& where, const char* key, const Shown& shown,
+                       int lines = 0) const {
         const GfVec2 size = shown.font->MeasureTextW(shown.text.c_str(), shown.box.x);
         const float side = shown.onFace ? shown.box.y * kFaceSideShare : 0.0f;
         const float edge = shown.onFace ? shown.box.y * kFaceEdgeShare : 0.0f;
-        const GfVec2 room(shown.box.x - 2.0f * side, shown.box.y - 2.0f * edge);
+        GfVec2 room(shown.box.x - 2.0f * side, shown.box.y - 2.0f * edge);
+        if (lines > 0) {
+            room.y = std::min(room.y, static_cast<float>(lines * shown.font->GetLineHeight()));
+        }
         if (size.x <= room.x && size.y <= room.y) {
             return std::string();
         }
@@ -205,7 +213,7 @@ protected:
                 const std::u16string own = Str(s.text);
                 if (expected.prefix ? own.rfind(text, 0) == 0 : own == text) {
                     found = true;
-                    const std::string misfit = Misfit(where, expected.key, s);
+                    const std::string misfit = Misfit(where, expected.key, s, expected.lines);
                     EXPECT_TRUE(misfit.empty()) << misfit;
                 }
             }
@@ -274,7 +282,9 @@ TEST_F(TextFitTest, TheMenuButtonsAndTheQuitQuestionFitInEveryLanguageAndSkin) {
             menu->OnBack();
             Step(kBoxSteps);
             ASSERT_NE(Box(), nullptr);
-            CheckScreen("quit question", {{"EXIT_WARNING"}, {"WARNING"}, {"BTN_YES"}, {"BTN_NO"}});
+            CheckScreen(
+                "quit question",
+                {{"EXIT_WARNING"}, {"WARNING", false, kTitleLines}, {"BTN_YES"}, {"BTN_NO"}});
         });
     });
 }
@@ -362,7 +372,7 @@ TEST_F(TextFitTest, TheBoxesOfPlayAndOfTheEditorFitInEveryLanguageAndSkin) {
                 // A score panel counts up by ten an update before it shows the whole score.
                 Step(c.score > 0 ? c.score / ScorePanelBase::kCountStep + kBoxSteps : kBoxSteps);
                 ASSERT_NE(Box(), nullptr);
-                std::vector<Expected> keys = {{c.titleKey}, {c.okKey}};
+                std::vector<Expected> keys = {{c.titleKey, false, kTitleLines}, {c.okKey}};
                 if (c.textKey != nullptr) {
                     keys.push_back({c.textKey});
                 }
@@ -411,7 +421,8 @@ TEST_F(TextFitTest, TheRewardWaitAndItsErrorBoxFitInEveryLanguage) {
             static_cast<int>(RewardedAdsScene::kWaitSeconds * 1000.0f) / static_cast<int>(kStepMs);
         Step(waitSteps + kBoxSteps);
         ASSERT_NE(Box(), nullptr);
-        CheckScreen("reward wait's error box", {{"REWARD_FAILED"}, {"ERROR"}, {"BTN_OK"}});
+        CheckScreen("reward wait's error box",
+                    {{"REWARD_FAILED"}, {"ERROR", false, kTitleLines}, {"BTN_OK"}});
     });
 }
 
@@ -478,8 +489,9 @@ TEST_F(TextFitTest, TheOptionsSkinCreditsAndLanguagesScreensFitInEveryLanguage) 
 }
 
 // The rule itself, on a menu button with the built normal font: a caption that reaches the
-// face's rounded ends fails, the same words on two lines pass, and a third line does not fit.
-TEST_F(TextFitTest, ACaptionNearTheRimFailsAndTwoLinesFitTheFace) {
+// face's rounded ends fails, the same words on two lines pass, and a third line does not fit;
+// a box's title band takes one line although its slot is two lines high.
+TEST_F(TextFitTest, ACaptionNearTheRimFailsTwoLinesFitTheFaceAndATitleTakesOne) {
     game->SwitchScene(kSceneMenu);
     Step();
     auto* menu = dynamic_cast<MenuScene*>(game->GetTopScene());
@@ -506,6 +518,13 @@ TEST_F(TextFitTest, ACaptionNearTheRimFailsAndTwoLinesFitTheFace) {
     EXPECT_EQ(Misfit("main menu", "PLAY", shown), "");
     shown.text = GfWString(u"Pantalla\ncompleta\nahora");
     EXPECT_NE(Misfit("main menu", "PLAY", shown), "");
+
+    shown.onFace = false;
+    shown.box = GfVec2(540.0f, 62.0f);
+    shown.text = GfWString(u"Pantalla\ncompleta");
+    EXPECT_EQ(Misfit("quit question", "WARNING", shown), "");
+    EXPECT_NE(Misfit("quit question", "WARNING", shown, kTitleLines).find("room 540 x 30"),
+              std::string::npos);
 }
 
 }  // namespace
