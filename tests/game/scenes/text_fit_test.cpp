@@ -52,9 +52,11 @@ std::string LanguageKey(const char* code) {
 
 // The button faces (skin:button.png, and the medium faces of the boxes, fitted into their
 // slots) draw a dark rim about a tenth of the face's height in from its edge and round their
-// ends with a radius of about a quarter of the height. A caption keeps clear of both: a quarter
-// of the height at each side (20 units of a 240 x 80 button, leaving 200 a line) and a tenth
-// at the top and bottom (room for two lines of the normal font).
+// ends with a radius of about a quarter of the height; the other skins' stitching, frames and
+// snow reach no further in than a fifth of the height at the sides and an eighth at the top. A
+// caption keeps clear of them: a quarter of the height at each side (20 units of a 240 x 80
+// button, leaving 200 a line) and a tenth at the top and bottom, room for two lines of the
+// normal font, whose line boxes then start an eighth down.
 constexpr float kFaceSideShare = 0.25f;
 constexpr float kFaceEdgeShare = 0.1f;
 
