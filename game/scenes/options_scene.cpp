@@ -189,16 +189,28 @@ GfGuiControl* OptionsScene::AddRow(int32_t height) {
     return row;
 }
 
-void OptionsScene::AddCaption(GfGuiControl* row, const char* textKey) {
+GfGuiButton* OptionsScene::AddCaptionedRow(const char* captionKey) {
+    GfGuiControl* row = AddRow(kLargeButtonHeight + kRowPadding);
+    if (row == nullptr) {
+        return nullptr;
+    }
     const GfVec2i centre(GfTruncToInt(row->size.x) / 2, GfTruncToInt(row->size.y) / 2);
-    GfGuiLabel* caption = GfGuiLabel::Create(
-        GfVec2i(centre.x - kColumnGap, centre.y), GfVec2i(kLargeButtonWidth, kLargeButtonHeight),
-        SceneText(textKey), GfVec2i(kGfGuiAlignCenter, kGfGuiAlignCenter), NormalFont(),
-        kGfGuiAlignEnd, kGfGuiAlignCenter);
+    const GfVec2i size(kLargeButtonWidth, kLargeButtonHeight);
+    GfGuiLabel* caption =
+        GfGuiLabel::Create(GfVec2i(centre.x - kColumnGap, centre.y), size, SceneText(captionKey),
+                           GfVec2i(kGfGuiAlignCenter, kGfGuiAlignCenter), NormalFont(),
+                           kGfGuiAlignEnd, kGfGuiAlignCenter);
     if (caption != nullptr) {
         caption->textColors.Set(kGfGuiStateNormal, skin->textColor);
         row->AddChild(caption);
     }
+    GfGuiButton* button = GfGuiButton::Create(GfVec2i(centre.x + kColumnGap, centre.y), size, this,
+                                              kGfGuiAlignStart, kGfGuiAlignCenter);
+    if (button != nullptr) {
+        DressLargeButton(button, *skin);
+        row->AddChild(button);
+    }
+    return button;
 }
 
 void OptionsScene::AddSoundRow() {
@@ -283,20 +295,7 @@ void OptionsScene::AddWindowRow() {
 }
 
 void OptionsScene::AddLanguageRow() {
-    GfGuiControl* row = AddRow(kLargeButtonHeight + kRowPadding);
-    if (row == nullptr) {
-        return;
-    }
-    AddCaption(row, "LANGUAGE");
-    const GfVec2i centre(GfTruncToInt(row->size.x) / 2, GfTruncToInt(row->size.y) / 2);
-    languageButton = GfGuiButton::Create(GfVec2i(centre.x + kColumnGap, centre.y),
-                                         GfVec2i(kLargeButtonWidth, kLargeButtonHeight), this,
-                                         kGfGuiAlignStart, kGfGuiAlignCenter);
-    if (languageButton != nullptr) {
-        DressLargeButton(languageButton, *skin);
-        row->AddChild(languageButton);
-    }
-
+    languageButton = AddCaptionedRow("LANGUAGE");
     GfxSystem* platform = GfxSystem::Instance();
     initialLocale = platform != nullptr ? platform->GetSetting("locale") : GfString_c();
     languageIndex = 0;
@@ -310,19 +309,7 @@ void OptionsScene::AddLanguageRow() {
 }
 
 void OptionsScene::AddMarkersRow() {
-    GfGuiControl* row = AddRow(kLargeButtonHeight + kRowPadding);
-    if (row == nullptr) {
-        return;
-    }
-    AddCaption(row, "MARKERS");
-    const GfVec2i centre(GfTruncToInt(row->size.x) / 2, GfTruncToInt(row->size.y) / 2);
-    markersButton = GfGuiButton::Create(GfVec2i(centre.x + kColumnGap, centre.y),
-                                        GfVec2i(kLargeButtonWidth, kLargeButtonHeight), this,
-                                        kGfGuiAlignStart, kGfGuiAlignCenter);
-    if (markersButton != nullptr) {
-        DressLargeButton(markersButton, *skin);
-        row->AddChild(markersButton);
-    }
+    markersButton = AddCaptionedRow("MARKERS");
     RefreshMarkers();
 }
 

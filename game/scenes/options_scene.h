@@ -89,8 +89,9 @@ private:
     void AddWindowRow();
     void AddLanguageRow();
     void AddMarkersRow();
-    // A 240 x 80 caption left of the centre of the row, in the skin's text colour.
-    void AddCaption(GfGuiControl* row, const char* textKey);
+    // A row with a 240 x 80 caption left of its centre, in the skin's text colour, and a large
+    // button right of it, which is returned (null when it cannot be made).
+    GfGuiButton* AddCaptionedRow(const char* captionKey);
 
     void RefreshWindowMode();
     void RefreshLanguage();
