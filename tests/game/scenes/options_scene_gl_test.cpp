@@ -221,12 +221,6 @@ TEST_F(OptionsInAWindow, TheScreenShowsItsRowsUnderTheVeil) {
         EXPECT_NEAR(inRow.g, gap.g * (1.0f - a) + row.g * a, 6.0f);
         EXPECT_NEAR(inRow.b, gap.b * (1.0f - a) + row.b * a, 6.0f);
     }
-    // The dark veil over the black screen: a touch of blue only.
-    const Rgb gap = Pixel(40, 128);
-    EXPECT_LE(gap.r, 2);
-    EXPECT_LE(gap.g, 2);
-    EXPECT_NEAR(gap.b, 17.0f * 85.0f / 255.0f, 2.0f);
-
     // The buttons stand out from their rows: their faces are opaque, the rows translucent.
     for (const GfGuiControl* control : {static_cast<const GfGuiControl*>(options->windowModeButton),
                                         static_cast<const GfGuiControl*>(options->languageButton),

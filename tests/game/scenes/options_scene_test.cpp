@@ -212,6 +212,33 @@ TEST_F(OptionsSceneTest, FourRowsOverTheApplyButtonWithTheirControlsInPlace) {
     EXPECT_FALSE(Text(options->languageButton).empty());
 }
 
+TEST_F(OptionsSceneTest, TheVeilLiesOverTheBackdropAndUnderTheRows) {
+    OptionsScene* options = Open();
+    ASSERT_NE(options, nullptr);
+    canvas.calls.clear();
+    canvas.SetColor(GfColorRGBA(1, 2, 3, 4));
+    options->Render();
+    int veil = -1;
+    int firstRow = -1;
+    for (size_t i = 0; i < canvas.calls.size(); ++i) {
+        const GfRecordingCanvas::Call& call = canvas.calls[i];
+        if (call.kind != GfRecordingCanvas::Kind::FillRect) {
+            continue;
+        }
+        if (call.color == GfColorRGBA(0, 0, 17, 85) && call.w == 1024.0f && call.h == 600.0f &&
+            call.x == 0.0f && call.y == 0.0f) {
+            EXPECT_EQ(veil, -1);
+            veil = static_cast<int>(i);
+        } else if (call.color == options->GetSkin()->optionsRowColor && firstRow < 0) {
+            firstRow = static_cast<int>(i);
+        }
+    }
+    ASSERT_GE(veil, 0);
+    EXPECT_GT(firstRow, veil);
+    // The colour in force before is given back.
+    EXPECT_EQ(canvas.GetColor(), GfColorRGBA(1, 2, 3, 4));
+}
+
 TEST_F(OptionsSceneTest, TheSoundSwitchActsAtOnceAndStartsTheSkinsMusic) {
     Record().skinIndex = kHalloweenSkin;
     Record().volume = 400;
