@@ -212,5 +212,11 @@ TEST(DotweaveOptions, ChoicesMadeByClickingAreAppliedAndKeptAcrossARestart) {
         EXPECT_LT(Difference(game, applied, after, box), kSame);
         EXPECT_GT(Difference(game, before, after, box), kChanged);
     }
+    // The start-up read the files without writing anything else over them.
+    EXPECT_EQ(FileText(game.SettingsFile()), settings);
+    ASSERT_TRUE(ReadSave(game, &saved));
+    EXPECT_EQ(saved.soundOn, 0);
+    EXPECT_EQ(saved.volume, 250);
+    EXPECT_EQ(saved.markersOn, 1);
     game.Stop();
 }
