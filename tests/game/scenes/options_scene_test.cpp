@@ -235,8 +235,14 @@ TEST_F(OptionsSceneTest, TheVeilLiesOverTheBackdropAndUnderTheRows) {
     }
     ASSERT_GE(veil, 0);
     EXPECT_GT(firstRow, veil);
-    // The colour in force before is given back.
-    EXPECT_EQ(canvas.GetColor(), GfColorRGBA(1, 2, 3, 4));
+
+    // The veil gives back the colour it found, whatever the backdrop left in force.
+    canvas.SetColor(GfColorRGBA(1, 2, 3, 4));
+    options->AnimatedScene::Draw();
+    const GfColorRGBA afterBackdrop = canvas.GetColor();
+    canvas.SetColor(GfColorRGBA(1, 2, 3, 4));
+    options->Draw();
+    EXPECT_EQ(canvas.GetColor(), afterBackdrop);
 }
 
 TEST_F(OptionsSceneTest, TheSoundSwitchActsAtOnceAndStartsTheSkinsMusic) {
