@@ -24,6 +24,7 @@
 #include "game/scenes/scene_text.h"
 #include "game/scenes/setup_dev_editor_scene.h"
 #include "gfx/runtime/gui/gf_gui_button.h"
+#include "gfx/runtime/gui/gf_gui_hlayout.h"
 #include "gfx/runtime/world/gf_game_world.h"
 #include "tests/game/scenes/play_fixture.h"
 #include "tests/gfx/runtime/gf_test_scene_creator.h"
@@ -78,9 +79,9 @@ protected:
                    100.0f * static_cast<float>(cell.y) + 50.0f));
         return GfVec2i(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
     }
-    void Pointer(const GfVec2i& cell, int32_t kind) {
+    void Pointer(const GfVec2i& cell, int32_t kind, int32_t secondButton = 0) {
         const GfVec2i p = At(cell);
-        game->OnPointerEvent(p.x, p.y, 0, kind);
+        game->OnPointerEvent(p.x, p.y, secondButton, kind);
         Step();
     }
     void Tap(const GfVec2i& cell) {
@@ -88,12 +89,12 @@ protected:
         Pointer(cell, GfScene::kPointerUp);
     }
     // Pressed on the first cell, moved through every cell, released on the last.
-    void Drag(const std::vector<GfVec2i>& cells) {
-        Pointer(cells.front(), GfScene::kPointerDown);
+    void Drag(const std::vector<GfVec2i>& cells, int32_t secondButton = 0) {
+        Pointer(cells.front(), GfScene::kPointerDown, secondButton);
         for (const GfVec2i& cell : cells) {
-            Pointer(cell, GfScene::kPointerMove);
+            Pointer(cell, GfScene::kPointerMove, secondButton);
         }
-        Pointer(cells.back(), GfScene::kPointerUp);
+        Pointer(cells.back(), GfScene::kPointerUp, secondButton);
     }
     // A click on a control of the GUI, as the player makes it, and the step that reports it.
     void Press(GfGuiControl* control) {
@@ -286,8 +287,8 @@ TEST_F(EditorTest, PathsAreDrawnByTheGamesRulesButNotWithTheWallToolOrAHalfPlace
     ASSERT_NE(Open(nullptr, 5), nullptr);
     GDotPair* row = scene->board->AddPair(0, GfVec2i(0, 0), GfVec2i(4, 0));
     GDotPair* column = scene->board->AddPair(1, GfVec2i(2, 1), GfVec2i(2, 4));
-    // No tool needed: a drag from a dot draws.
-    Drag({GfVec2i(0, 0), GfVec2i(4, 0)});
+    // No tool needed: a drag from a dot draws, with either button (the editor does not pan).
+    Drag({GfVec2i(0, 0), GfVec2i(4, 0)}, 1);
     EXPECT_TRUE(row->complete);
     EXPECT_EQ(row->path.count, 5);
     // Drawn from the other dot, through the row: the row is cut there.
@@ -451,24 +452,45 @@ TEST_F(EditorTest, OneToolIsCheckedAtATimeAndClickingItAgainKeepsIt) {
     EXPECT_EQ(Checked(), std::vector<GfGuiCheckButton*>{scene->tube2Tool});
 }
 
-TEST_F(EditorTest, TheBarsHoldEveryButtonOnScreenClearOfTheBoard) {
-    ASSERT_NE(Open(nullptr, 8), nullptr);
-    const GfVec2 boardCorner = scene->board->world->GetViewMatrix().Apply(GfVec2(0.0f, 0.0f));
-    const GfVec2 boardEnd = scene->board->world->GetViewMatrix().Apply(GfVec2(800.0f, 800.0f));
-    const std::vector<GfGuiCheckButton*> tools = Tools();
-    std::vector<GfGuiControl*> controls(tools.begin(), tools.end());
-    for (GfGuiControl* button : {static_cast<GfGuiControl*>(scene->saveButton),
-                                 static_cast<GfGuiControl*>(scene->testButton),
-                                 static_cast<GfGuiControl*>(scene->flipXButton),
-                                 static_cast<GfGuiControl*>(scene->flipYButton),
-                                 static_cast<GfGuiControl*>(scene->menuButton)}) {
-        controls.push_back(button);
-    }
-    for (GfGuiControl* control : controls) {
-        const GfVec2i c = ScreenCentre(control);
-        EXPECT_GE(c.y - 40, 0);
-        EXPECT_LE(c.y + 40, 600);
-        EXPECT_TRUE(c.x + 40 <= boardCorner.x || c.x - 40 >= boardEnd.x) << c.x;
+TEST_F(EditorTest, TheBarsHoldEveryButtonOnScreenClearOfTheBoardInEitherOrientation) {
+    struct Case {
+        int32_t width, height;
+        std::vector<int> toolOrder;  // indices into Tools(), in the bar's order
+    };
+    // Tools(): dot, connect, move, wall, bridge, trash, tube1, tube2.
+    const Case cases[] = {
+        {1024, 600, {0, 1, 3, 2, 6, 7, 4, 5}},
+        {600, 1024, {0, 3, 6, 7, 4, 1, 2, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        GfSetScreenSize(c.width, c.height);
+        ASSERT_NE(Open(nullptr, 8), nullptr);
+        const std::vector<GfGuiCheckButton*> tools = Tools();
+        ASSERT_EQ(scene->toolBar->children.Count(), 8);
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(scene->toolBar->children.At(i), tools[c.toolOrder[i]]) << i;
+        }
+        const GfTransform2D& view = scene->board->world->GetViewMatrix();
+        const GfVec2 corner = view.Apply(GfVec2(0.0f, 0.0f));
+        const GfVec2 end = view.Apply(GfVec2(800.0f, 800.0f));
+        std::vector<GfGuiControl*> controls(tools.begin(), tools.end());
+        for (GfGuiButton* button : {scene->saveButton, scene->testButton, scene->flipXButton,
+                                    scene->flipYButton, scene->menuButton}) {
+            controls.push_back(button);
+        }
+        for (GfGuiControl* control : controls) {
+            const GfVec2i p = ScreenCentre(control);
+            EXPECT_GE(p.x - 40, 0);
+            EXPECT_LE(p.x + 40, c.width);
+            EXPECT_GE(p.y - 40, 0);
+            EXPECT_LE(p.y + 40, c.height);
+            const bool clear = c.width > c.height ? p.x + 40 <= corner.x || p.x - 40 >= end.x
+                                                  : p.y + 40 <= corner.y || p.y - 40 >= end.y;
+            EXPECT_TRUE(clear) << p.x << "," << p.y;
+        }
+        game->PopScene();
+        Step();
     }
 }
 
