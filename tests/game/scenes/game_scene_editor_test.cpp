@@ -536,6 +536,27 @@ TEST_F(EditorTest, SavingWritesTheLevelFileInItsNewFolderAndItReadsBackAsTheSame
     }
 }
 
+TEST_F(EditorTest, AShippedLevelSavedAgainIsStillReadFromTheArchive) {
+    const char* path = "levels/8x8/level00.txt";
+    ASSERT_NE(Open(path, 8), nullptr);
+    ASSERT_TRUE(scene->board->loaded);
+    const GfVec2i shippedA = scene->board->pairs[0]->endpointA;
+    Press(scene->flipXButton);
+    const GfVec2i flippedA = scene->board->pairs[0]->endpointA;
+    ASSERT_NE(flippedA, shippedA);
+    Press(scene->saveButton);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Str(Box()->title), Str(SceneText("SUCCESS")));
+    EXPECT_TRUE(DataExists(path));
+    Box()->CloseOk();
+    Step();
+    game->PopScene();
+    Step();
+    // The mounted archive is searched first: the file written beside it is not what opens.
+    ASSERT_NE(Open(path, 8), nullptr);
+    EXPECT_EQ(scene->board->pairs[0]->endpointA, shippedA);
+}
+
 TEST_F(EditorTest, ASaveThatWritesNothingShowsAnErrorBoxNeverTheSavedOne) {
     // A regular file where the level's folder would go.
     WriteData("levels/blocked", "");
