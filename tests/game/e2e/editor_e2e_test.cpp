@@ -100,13 +100,21 @@ std::string ReadFile(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Waits until an OK box has come over the screen: its button stands where `before` showed
-// something else.
-bool WaitForOkBox(DotweaveDriver& game, const DotweaveFrame& before, DotweaveFrame* box) {
+int Brightness(const DotweaveFrame::Rgb& c) {
+    return c.r + c.g + c.b;
+}
+
+// Waits until an OK box has come over the screen: its backdrop dims what `before` showed at
+// `dimmed` (a button outside the panel) to less than half, and its button stands where
+// `before` showed something else.
+bool WaitForOkBox(DotweaveDriver& game, const DotweaveFrame& before, Point dimmed,
+                  DotweaveFrame* box) {
     const DotweaveFrame::Rgb was = Around(game, before, play_layout::kBoxOk, 10);
+    const int lit = Brightness(Around(game, before, dimmed, 10));
     const bool shown = game.WaitFor(
         [&](const DotweaveFrame& f) {
-            return Around(game, f, play_layout::kBoxOk, 10).DistanceTo(was) >= 30;
+            return 2 * Brightness(Around(game, f, dimmed, 10)) < lit &&
+                   Around(game, f, play_layout::kBoxOk, 10).DistanceTo(was) >= 30;
         },
         8.0, box);
     SleepSeconds(0.5);  // the panel's clip has come in
@@ -244,7 +252,8 @@ TEST(DotweaveEditor, ALevelIsMadeByHandSavedToDiskAndTestPlayedBackToTheEditor) 
     Point button = FileButtonAt(editor_layout::kSave);
     ASSERT_TRUE(game.Click(button.x, button.y));
     DotweaveFrame box;
-    ASSERT_TRUE(WaitForOkBox(game, made, &box)) << game.Output();
+    ASSERT_TRUE(WaitForOkBox(game, made, FileButtonAt(editor_layout::kMenu), &box))
+        << game.Output();
     box.SavePng(Shot("editor_e2e_saved"));
     EXPECT_EQ(ReadFile(saved), ExpectedFile());
     ASSERT_TRUE(game.Click(play_layout::kBoxOk.x, play_layout::kBoxOk.y));
@@ -268,20 +277,25 @@ TEST(DotweaveEditor, ALevelIsMadeByHandSavedToDiskAndTestPlayedBackToTheEditor) 
     // The box comes two seconds after the solve, over the solved board.
     DotweaveFrame solved;
     ASSERT_TRUE(game.Grab(&solved));
-    ASSERT_TRUE(WaitForOkBox(game, solved, &box)) << game.Output();
+    ASSERT_TRUE(WaitForOkBox(game, solved, play_layout::kMenuButton, &box)) << game.Output();
     box.SavePng(Shot("editor_e2e_test_complete"));
     ASSERT_TRUE(game.Click(play_layout::kBoxOk.x, play_layout::kBoxOk.y));
-    SleepSeconds(2.0);
 
-    // Back in the editor, its board unchanged.
+    // Back in the editor once the game has faded out, its board unchanged.
+    const Point dot = ToolButton(editor_layout::kDot);
     DotweaveFrame back;
+    EXPECT_TRUE(game.WaitFor(
+        [&](const DotweaveFrame& f) {
+            return Around(game, f, dot, 6).DistanceTo(Around(game, made, dot, 6)) < 20;
+        },
+        8.0, &back));
+    SleepSeconds(0.5);
     ASSERT_TRUE(game.Grab(&back));
     back.SavePng(Shot("editor_e2e_back"));
     for (const Cell& c : {Cell{3, 0}, Cell{0, 3}, Cell{5, 5}, Cell{7, 7}}) {
         EXPECT_LT(Around(game, back, at(c), 4).DistanceTo(Around(game, made, at(c), 4)), 20)
             << c.x << "," << c.y;
     }
-    const Point dot = ToolButton(editor_layout::kDot);
     EXPECT_LT(Around(game, back, dot, 6).DistanceTo(Around(game, made, dot, 6)), 20);
     game.Stop();
 }
