@@ -273,7 +273,7 @@ bool DotweaveDriver::Start() {
     env.push_back("XDG_DATA_HOME=" + folder_ + "/xdg");
     env.push_back("SDL_AUDIODRIVER=dummy");
     std::vector<char*> rawEnv = ArgvOf(env);
-    std::vector<std::string> args = {DOTWEAVE_EXE};
+    std::vector<std::string> args = {options_.program.empty() ? DOTWEAVE_EXE : options_.program};
     std::vector<char*> raw = ArgvOf(args);
 
     posix_spawn_file_actions_t actions;

@@ -38,6 +38,7 @@ public:
         int windowWidth = 1024;
         int windowHeight = 600;
         std::string windowMode = "default";  // the settings' windowed mode
+        std::string program;                 // the program to run; empty: dotweave
     };
 
     DotweaveDriver();
