@@ -55,8 +55,8 @@ GfxPngResult Decode(png_structp png, png_infop info, GfFile_r& stream, bool chec
     png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
     if (width != static_cast<png_uint_32>(want.width) ||
         height != static_cast<png_uint_32>(want.height) || depth != 8 ||
-        interlace != PNG_INTERLACE_NONE ||
-        (colorType & PNG_COLOR_MASK_PALETTE) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0) {
+        interlace != PNG_INTERLACE_NONE || (colorType & PNG_COLOR_MASK_PALETTE) != 0 ||
+        png_get_valid(png, info, PNG_INFO_tRNS) != 0) {
         return GfxPngResult::kNotHandled;
     }
     if ((colorType & PNG_COLOR_MASK_COLOR) == 0) {
@@ -93,8 +93,7 @@ GfxPngResult GfxDecodePng(GfFile_r& stream, int32_t width, int32_t height, int32
     if (!IsPng(stream)) {
         return GfxPngResult::kNotHandled;
     }
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);

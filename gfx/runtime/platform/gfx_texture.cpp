@@ -161,7 +161,8 @@ bool GfxDecodeImage(const GfRef<GfFile_r>& stream, const char* displayName, bool
                 out->potHeight = png.potHeight;
                 return true;
             }
-            SDL_RWops* rw = result == GfxPngResult::kNotHandled ? OpenStreamRw(stream.Get()) : nullptr;
+            SDL_RWops* rw =
+                result == GfxPngResult::kNotHandled ? OpenStreamRw(stream.Get()) : nullptr;
             if (rw != nullptr) {
                 decoded = IMG_Load_RW(rw, 1);
             }

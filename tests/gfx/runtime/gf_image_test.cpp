@@ -418,7 +418,8 @@ std::string EncodePng(const PngForm& form, int width, int height,
     png_set_write_fn(
         png, &out,
         [](png_structp p, png_bytep data, size_t size) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), size);
+            static_cast<std::string*>(png_get_io_ptr(p))
+                ->append(reinterpret_cast<char*>(data), size);
         },
         nullptr);
     png_set_IHDR(png, info, width, height, form.depth, form.colorType,
@@ -451,12 +452,14 @@ std::string EncodePng(const PngForm& form, int width, int height,
 
 // Samples for a 5 x 3 picture of the form, every byte different.
 std::vector<std::vector<uint8_t>> SampleRows(const PngForm& form, int width, int height) {
-    const int channels = form.colorType == PNG_COLOR_TYPE_GRAY || form.colorType == PNG_COLOR_TYPE_PALETTE ? 1
-                         : form.colorType == PNG_COLOR_TYPE_GRAY_ALPHA                                      ? 2
-                         : form.colorType == PNG_COLOR_TYPE_RGB                                             ? 3
-                                                                                                           : 4;
+    const int channels =
+        form.colorType == PNG_COLOR_TYPE_GRAY || form.colorType == PNG_COLOR_TYPE_PALETTE ? 1
+        : form.colorType == PNG_COLOR_TYPE_GRAY_ALPHA                                     ? 2
+        : form.colorType == PNG_COLOR_TYPE_RGB                                            ? 3
+                                                                                          : 4;
     const size_t rowBytes = (static_cast<size_t>(width) * channels * form.depth + 7) / 8;
-    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(height), std::vector<uint8_t>(rowBytes));
+    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(height),
+                                           std::vector<uint8_t>(rowBytes));
     for (int y = 0; y < height; ++y) {
         for (size_t i = 0; i < rowBytes; ++i) {
             const int value = y * 53 + static_cast<int>(i) * 29 + 7;
@@ -555,7 +558,8 @@ TEST_F(GfImageLoading, PngChecksumsAreSkippedOnlyForBytesTheArchiveVerified) {
     std::unique_ptr<GfImageImpl> image(GfImageImpl::Create("screen/crc.png"));
     ASSERT_NE(image, nullptr);
     const std::vector<std::vector<uint8_t>> rows = SampleRows(rgba, 5, 3);
-    EXPECT_EQ(PotPixel(*image, 4, 2), GfColorRGBA(rows[2][16], rows[2][17], rows[2][18], rows[2][19]));
+    EXPECT_EQ(PotPixel(*image, 4, 2),
+              GfColorRGBA(rows[2][16], rows[2][17], rows[2][18], rows[2][19]));
     EXPECT_EQ(PotPixel(*image, 5, 2), GfColorRGBA(0, 0, 0, 0));
 
     testing::internal::CaptureStdout();
@@ -573,14 +577,23 @@ TEST(GfxHalveRgba, EachTexelIsTheRoundedMeanOfTheTexelsItCovers) {
     const Case cases[] = {
         // 4 x 2 to 2 x 1, each channel on its own: 10 / 4 gives 3, 2 / 4 rounds up to 1,
         // 1 / 4 down to 0, four times 255 stays 255.
-        {"square blocks", 4, 2,
+        {"square blocks",
+         4,
+         2,
          {1, 0, 255, 0, 2, 1, 255, 0, 9, 0, 0, 1, 9, 0, 0, 1,  //
           3, 0, 255, 1, 4, 1, 255, 0, 9, 0, 0, 0, 9, 0, 0, 1},
          {3, 1, 255, 0, 9, 0, 0, 1}},
         // A row of 1 stays 1 high: pairs side by side, 1.5 rounds up.
-        {"row", 4, 1, {1, 2, 3, 4, 2, 3, 4, 5, 0, 0, 0, 255, 0, 0, 0, 0}, {2, 3, 4, 5, 0, 0, 0, 128}},
+        {"row",
+         4,
+         1,
+         {1, 2, 3, 4, 2, 3, 4, 5, 0, 0, 0, 255, 0, 0, 0, 0},
+         {2, 3, 4, 5, 0, 0, 0, 128}},
         // A column of 1 stays 1 wide: pairs one above the other.
-        {"column", 1, 4, {10, 20, 30, 40, 11, 21, 31, 41, 255, 255, 255, 255, 254, 254, 254, 254},
+        {"column",
+         1,
+         4,
+         {10, 20, 30, 40, 11, 21, 31, 41, 255, 255, 255, 255, 254, 254, 254, 254},
          {11, 21, 31, 41, 255, 255, 255, 255}},
         {"2 x 2 to 1 x 1", 2, 2, {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 255, 1, 1, 1}, {64, 0, 1, 1}},
     };
