@@ -1,14 +1,18 @@
-// Decoding images through SDL2_image into power-of-two surfaces, and texture uploads.
+// Decoding images into power-of-two surfaces, their mipmaps, and texture uploads.
 #include "gfx/runtime/platform/gfx_texture.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "gfx/core/gf_image_header.h"
 #include "gfx/runtime/platform/gfx_png.h"
@@ -244,12 +248,13 @@ size_t RgbaBytes(int32_t width, int32_t height) {
 // first use, which costs more than the averaging itself. Odd levels go to one buffer and even
 // ones to the other; each level is no larger than the one two above it.
 void UploadMipmaps(const uint8_t* level0, int32_t width, int32_t height) {
-    std::vector<uint8_t> levels[2];
-    levels[0].resize(RgbaBytes(Half(width), Half(height)));
-    levels[1].resize(RgbaBytes(Half(Half(width)), Half(Half(height))));
+    // Left uninitialised: every byte is written before it is read.
+    std::unique_ptr<uint8_t[]> levels[2] = {
+        std::unique_ptr<uint8_t[]>(new uint8_t[RgbaBytes(Half(width), Half(height))]),
+        std::unique_ptr<uint8_t[]>(new uint8_t[RgbaBytes(Half(Half(width)), Half(Half(height)))])};
     const uint8_t* source = level0;
     for (GLint level = 1; width > 1 || height > 1; ++level) {
-        uint8_t* out = levels[(level - 1) % 2].data();
+        uint8_t* out = levels[(level - 1) % 2].get();
         GfxHalveRgba(source, width, height, out);
         width = Half(width);
         height = Half(height);
@@ -258,6 +263,30 @@ void UploadMipmaps(const uint8_t* level0, int32_t width, int32_t height) {
         source = out;
     }
 }
+
+#if defined(__SSE2__)
+// Four texels of the halved row from eight of each of the two rows above, in 16-bit lanes:
+// the same rounded means as the plain loop below.
+void HalveFourTexels(const uint8_t* top, const uint8_t* bottom, uint8_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i two = _mm_set1_epi16(2);
+    __m128i halves[2];
+    for (int i = 0; i < 2; ++i) {
+        const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 16 * i));
+        const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 16 * i));
+        // Columns 0 and 1, then 2 and 3, summed over both rows.
+        const __m128i left =
+            _mm_add_epi16(_mm_unpacklo_epi8(upper, zero), _mm_unpacklo_epi8(lower, zero));
+        const __m128i right =
+            _mm_add_epi16(_mm_unpackhi_epi8(upper, zero), _mm_unpackhi_epi8(lower, zero));
+        // Each pair of columns added: the low four lanes hold the sums.
+        const __m128i first = _mm_add_epi16(left, _mm_srli_si128(left, 8));
+        const __m128i second = _mm_add_epi16(right, _mm_srli_si128(right, 8));
+        halves[i] = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(first, second), two), 2);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(halves[0], halves[1]));
+}
+#endif
 
 }  // namespace
 
@@ -270,7 +299,13 @@ void GfxHalveRgba(const uint8_t* source, int32_t width, int32_t height, uint8_t*
     for (int32_t y = 0; y < outHeight; ++y) {
         const uint8_t* top = source + static_cast<size_t>(y) * (square ? 2 * pitch : 8 * outWidth);
         uint8_t* target = out + RgbaBytes(outWidth, y);
-        for (int32_t x = 0; x < outWidth; ++x) {
+        int32_t x = 0;
+#if defined(__SSE2__)
+        for (; square && x + 4 <= outWidth; x += 4) {
+            HalveFourTexels(top + 8 * x, top + pitch + 8 * x, target + 4 * x);
+        }
+#endif
+        for (; x < outWidth; ++x) {
             uint32_t texels[4];
             std::memcpy(&texels[0], top + 8 * x, 8);
             if (square) {

@@ -605,3 +605,35 @@ TEST(GfxHalveRgba, EachTexelIsTheRoundedMeanOfTheTexelsItCovers) {
         EXPECT_EQ(out.back(), 0xEE);  // nothing written past the level
     }
 }
+
+TEST(GfxHalveRgba, WideRowsGiveTheSameMeansAsTexelByTexel) {
+    // Wide rows go four texels at a time; 10 also leaves one over for the plain loop.
+    for (int32_t width : {8, 10, 64}) {
+        SCOPED_TRACE(width);
+        const int32_t height = 4;
+        std::vector<uint8_t> source(static_cast<size_t>(width) * height * 4);
+        uint32_t seed = 12345;
+        for (uint8_t& byte : source) {
+            seed = seed * 1103515245u + 12345u;
+            byte = static_cast<uint8_t>(seed >> 24);
+        }
+        const int32_t outWidth = width / 2;
+        std::vector<uint8_t> expected(static_cast<size_t>(outWidth) * 2 * 4);
+        for (int32_t y = 0; y < 2; ++y) {
+            for (int32_t x = 0; x < outWidth; ++x) {
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int32_t sx, int32_t sy) {
+                        return source[(static_cast<size_t>(sy) * width + sx) * 4 + c];
+                    };
+                    const int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                                    at(2 * x + 1, 2 * y + 1);
+                    expected[(static_cast<size_t>(y) * outWidth + x) * 4 + c] =
+                        static_cast<uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        std::vector<uint8_t> out(expected.size());
+        GfxHalveRgba(source.data(), width, height, out.data());
+        EXPECT_EQ(out, expected);
+    }
+}
