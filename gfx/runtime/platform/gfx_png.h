@@ -24,8 +24,7 @@ struct GfxPngPixels {
 // (its header's size, read beforehand) into the top-left corner of a transparent potWidth x
 // potHeight buffer as RGBA: grey is copied to red, green and blue, and a missing alpha is
 // opaque. Everything else (palettes, 16-bit, interlacing, a transparent colour) is left to the
-// general decoder. With `checked` the file's bytes were verified as a whole
-// already (an archive member's CRC-32), so the PNG's own chunk and zlib checksums are not
-// computed again.
+// general decoder. With `checked` the file's bytes were verified as a whole already (an
+// archive member's CRC-32), so the PNG's own chunk and zlib checksums are not computed again.
 GfxPngResult GfxDecodePng(GfFile_r& stream, int32_t width, int32_t height, int32_t potWidth,
                           int32_t potHeight, bool checked, GfxPngPixels* out);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "gfx/core/gf_image_header.h"
 #include "gfx/runtime/platform/gfx_png.h"
@@ -246,12 +247,18 @@ size_t RgbaBytes(int32_t width, int32_t height) {
 // Every level below the first, each halved from the one above, down to 1 x 1. Made here
 // rather than by glGenerateMipmap: a software driver builds a shader program for that on its
 // first use, which costs more than the averaging itself. Odd levels go to one buffer and even
-// ones to the other; each level is no larger than the one two above it.
-void UploadMipmaps(const uint8_t* level0, int32_t width, int32_t height) {
+// ones to the other; each level is no larger than the one two above it. False, with no level
+// made, when the buffers cannot be had.
+bool UploadMipmaps(const uint8_t* level0, int32_t width, int32_t height) {
     // Left uninitialised: every byte is written before it is read.
     std::unique_ptr<uint8_t[]> levels[2] = {
-        std::unique_ptr<uint8_t[]>(new uint8_t[RgbaBytes(Half(width), Half(height))]),
-        std::unique_ptr<uint8_t[]>(new uint8_t[RgbaBytes(Half(Half(width)), Half(Half(height)))])};
+        std::unique_ptr<uint8_t[]>(new (std::nothrow)
+                                       uint8_t[RgbaBytes(Half(width), Half(height))]),
+        std::unique_ptr<uint8_t[]>(new (std::nothrow)
+                                       uint8_t[RgbaBytes(Half(Half(width)), Half(Half(height)))])};
+    if (!levels[0] || !levels[1]) {
+        return false;
+    }
     const uint8_t* source = level0;
     for (GLint level = 1; width > 1 || height > 1; ++level) {
         uint8_t* out = levels[(level - 1) % 2].get();
@@ -262,6 +269,7 @@ void UploadMipmaps(const uint8_t* level0, int32_t width, int32_t height) {
                      out);
         source = out;
     }
+    return true;
 }
 
 #if defined(__SSE2__)
@@ -347,11 +355,10 @@ uint32_t GfxUploadTexture(SDL_Surface* surface, int32_t potWidth, int32_t potHei
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, potWidth, potHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  surface->pixels);
-    if (mipmaps) {
-        UploadMipmaps(static_cast<const uint8_t*>(surface->pixels), potWidth, potHeight);
-    }
+    const bool mipmapsMade =
+        mipmaps && UploadMipmaps(static_cast<const uint8_t*>(surface->pixels), potWidth, potHeight);
     SDL_UnlockSurface(surface);
-    GfxTextureFilters filters = GfxChooseFilters(smoothing, mipmaps);
+    GfxTextureFilters filters = GfxChooseFilters(smoothing, mipmapsMade);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filters.minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filters.magFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
