@@ -3,6 +3,8 @@
 
 #include "game/skins/game_skins.h"
 #include "gfx/core/gf_assets.h"
+#include "gfx/runtime/world/gf_game_object_factory.h"
+#include "gfx/runtime/world/gf_game_world.h"
 
 namespace {
 
@@ -48,6 +50,12 @@ void GameSkin::AddRandomAnimation(const char* className, const char* animationPa
     entry.minInterval = minInterval;
     entry.maxInterval = maxInterval;
     randomAnimations.PushBack(entry);
+}
+
+void GameSkin::AddEffect(GfGameWorld* world, const char* className) {
+    if (world != nullptr) {
+        world->AddObject(GfGameObjectFactory::CreateByName(className), kSkinDecorationLayer);
+    }
 }
 
 const char* GameSkinNameByIndex(int32_t index) {

@@ -78,9 +78,18 @@ protected:
     void UseOwnFolder(const char* backgroundImagePath);
     void AddRandomAnimation(const char* className, const char* animationPath, float minInterval,
                             float maxInterval);
+    // The object of that factory name on the decoration layer; nothing when no factory makes
+    // it.
+    static void AddEffect(GfGameWorld* world, const char* className);
 };
 
 constexpr int32_t kGameSkinCount = 8;
+
+// The world layers a skin's runner fills: the background, then the decorations and effects,
+// then the overlay above them.
+constexpr int32_t kSkinBackgroundLayer = 9;
+constexpr int32_t kSkinDecorationLayer = 10;
+constexpr int32_t kSkinOverlayLayer = 15;
 
 // The skin name of a save record's skin index; an index outside 0..7 (a damaged save) gives
 // skin 0's, "default".

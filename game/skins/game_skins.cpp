@@ -41,6 +41,10 @@ GameSkin_Water::GameSkin_Water() : GameSkin("water") {
     hasButtonStateImages = true;
 }
 
+void GameSkin_Water::OnStart(GfGameWorld* world) {
+    AddEffect(world, "EffectBubbleGenerator");
+}
+
 GameSkin_Dots::GameSkin_Dots() : GameSkin("dots") {
     UseOwnFolder("skin:background.png");
     AddRandomAnimation("GAnimatedObject", "screen:anims/dot_line1.act", 1.5f, 2.5f);
@@ -65,6 +69,10 @@ GameSkin_Nature::GameSkin_Nature() : GameSkin("nature") {
     levelButtonDisabledColor = GfColorRGBA(150, 150, 150, 200);
     levelButtonDisabledTextColor = GfColorRGBA(80, 100, 30, 255);
     messageButtonTextColor = GfColorRGBA(255, 220, 230, 255);
+}
+
+void GameSkin_Nature::OnStart(GfGameWorld* world) {
+    AddEffect(world, "EffectLeafGenerator");
 }
 
 GameSkin_Paper::GameSkin_Paper() : GameSkin("paper") {
@@ -97,6 +105,10 @@ GameSkin_Fluffaria::GameSkin_Fluffaria() : GameSkin("fluffaria") {
     titleColor = GfColorRGBA(50, 80, 100, 255);
     optionsRowColor = GfColorRGBA(200, 180, 180, 128);
     messageButtonTextColor = GfColorRGBA(50, 80, 100, 255);
+}
+
+void GameSkin_Fluffaria::OnStart(GfGameWorld* world) {
+    AddEffect(world, "EffectBunnyGenerator");
 }
 
 GameSkin_Halloween::GameSkin_Halloween() : GameSkin("halloween") {
@@ -135,4 +147,8 @@ GameSkin_Winter::GameSkin_Winter() : GameSkin("winter") {
     levelButtonDisabledTextColor = GfColorRGBA(200, 210, 220, 255);
     buttonColor = GfColorRGBA(230, 230, 230, 255);
     buttonPressedColor = GfColorRGBA(180, 255, 255, 255);
+}
+
+void GameSkin_Winter::OnStart(GfGameWorld* world) {
+    AddEffect(world, "EffectSnowGenerator");
 }

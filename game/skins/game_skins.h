@@ -1,5 +1,5 @@
 // The eight skins, by save-record index: default, water, dots, nature, paper, fluffaria,
-// halloween, winter.
+// halloween, winter. Water, nature, fluffaria and winter start a particle effect.
 #pragma once
 
 #include "game/skins/game_skin.h"
@@ -12,6 +12,7 @@ public:
 class GameSkin_Water : public GameSkin {
 public:
     GameSkin_Water();
+    void OnStart(GfGameWorld* world) override;
 };
 
 class GameSkin_Dots : public GameSkin {
@@ -22,6 +23,7 @@ public:
 class GameSkin_Nature : public GameSkin {
 public:
     GameSkin_Nature();
+    void OnStart(GfGameWorld* world) override;
 };
 
 class GameSkin_Paper : public GameSkin {
@@ -32,6 +34,7 @@ public:
 class GameSkin_Fluffaria : public GameSkin {
 public:
     GameSkin_Fluffaria();
+    void OnStart(GfGameWorld* world) override;
 };
 
 class GameSkin_Halloween : public GameSkin {
@@ -42,4 +45,5 @@ public:
 class GameSkin_Winter : public GameSkin {
 public:
     GameSkin_Winter();
+    void OnStart(GfGameWorld* world) override;
 };

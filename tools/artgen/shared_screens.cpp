@@ -626,12 +626,14 @@ void PaintBubble(Surface& s) {
 }
 
 Clip BubbleBurst() {
-    // A bubble rises into view, wobbles, and bursts at "explode" into a fading ring (the game
-    // sprays small bubbles from there, within half the clip's width).
+    // A bubble rises into view, wobbles, and bursts at "explode" into a fading ring. It is
+    // centred on the object's origin, where the game sprays small bubbles from, within half
+    // the clip's width.
     Clip clip;
     clip.width = clip.height = 120;
+    clip.anchorX = clip.anchorY = 60;
     auto b = [](int frame, double w, double h, int alpha) {
-        return Sprite(frame, "bubble.png", 60, 60, w, h, alpha);
+        return Sprite(frame, "bubble.png", 0, 0, w, h, alpha);
     };
     Key burst = b(36, 112, 112, 230);
     burst.name = "explode";
@@ -639,10 +641,10 @@ Clip BubbleBurst() {
                                b(16, 106, 94, 230), b(24, 94, 106, 230),
                                b(32, 104, 98, 230), burst,
                                b(39, 126, 126, 0),  Hold(48)};
-    Key hidden = Sprite(0, "bubble_ring.png", 60, 60, 100, 100, 0);
+    Key hidden = Sprite(0, "bubble_ring.png", 0, 0, 100, 100, 0);
     hidden.visible = false;
-    clip.Add("ring").keys = {hidden, Sprite(36, "bubble_ring.png", 60, 60, 100, 100, 255),
-                             Sprite(46, "bubble_ring.png", 60, 60, 170, 170, 0), Hold(48)};
+    clip.Add("ring").keys = {hidden, Sprite(36, "bubble_ring.png", 0, 0, 100, 100, 255),
+                             Sprite(46, "bubble_ring.png", 0, 0, 170, 170, 0), Hold(48)};
     return clip;
 }
 

@@ -363,14 +363,7 @@ std::map<int32_t, int> WaterScene::decorations;
 
 TEST_F(Skins, WaterBubblesBurstEverywhereButOverTheBoard) {
     // Any scene but the game's (2); the game's own scenes hold the menu's id 1.
-    GfTestSceneCreator<WaterScene> menu(901);
-    GfTestSceneCreator<WaterScene> game(2);
-    GfGame::Create();
-    GfGame::Instance()->PushScene(901, false);
-    GfGame::Instance()->Update();
-    GfGame::Instance()->PushScene(2, false);
-    GfGame::Instance()->Update();
-    GfGame::Destroy();
+    GfPushScenesInTurn<WaterScene>({901, 2});
     EXPECT_EQ(WaterScene::decorations[901], 1);
     EXPECT_EQ(WaterScene::decorations[2], 0);
 }

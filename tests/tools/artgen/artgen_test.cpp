@@ -454,9 +454,23 @@ TEST(Clips, FitWhereTheScreensPutThem) {
         EXPECT_LE(c->GetSize().x, 600) << name;
         EXPECT_LE(c->GetSize().y, 600) << name;
     }
-    // The burst's radius is half the clip's width.
-    ASSERT_NE(ClipAt("anims/bubble_explode.act"), nullptr);
-    EXPECT_GE(ClipAt("anims/bubble_explode.act")->GetSize().x, 40);
+    // The burst's radius is half the clip's width, and its spray starts at the object's
+    // origin: the bubble is centred there.
+    const GfAnimationClip* burst = ClipAt("anims/bubble_explode.act");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_GE(burst->GetSize().x, 40);
+    EXPECT_EQ(burst->GetAnchor(), burst->GetSize() * 0.5f);
+    for (const char* name : {"bubble", "ring"}) {
+        const GfAnimationLayer* layer = burst->FindLayer(GfHashString(name));
+        ASSERT_NE(layer, nullptr) << name;
+        for (int frame = 0; frame <= burst->GetFrameCount(); frame += 6) {
+            GfAnimationKeyframe pose;
+            if (layer->GetKeyframeAtTime(static_cast<float>(frame) / burst->GetFps(),
+                                         burst->GetFps(), pose)) {
+                EXPECT_EQ(pose.position, GfVec2(0, 0)) << name << " at frame " << frame;
+            }
+        }
+    }
 }
 
 TEST(Images, HaveTheGeometryAndResolutionTheScreensCutAndShowThemBy) {
