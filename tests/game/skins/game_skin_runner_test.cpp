@@ -194,7 +194,16 @@ struct BackdropScene : GfScene {
 };
 
 TEST_F(Runner, WaterBurstsItsBubblesEverywhereButInTheGameScene) {
-    GfPushScenesInTurn<BackdropScene>({1, 2});
+    // The game's own scenes answer ids 1 and 2 first: each is pushed, and the backdrop is
+    // built while it is the scene last pushed.
+    GfGame::Create();
+    for (int32_t id : {1, 2}) {
+        GfGame::Instance()->PushScene(id, false);
+        GfGame::Instance()->Update();
+        ASSERT_EQ(GfGame::Instance()->GetLastPushedSceneId(), id);
+        BackdropScene backdrop(id);
+    }
+    GfGame::Destroy();
     EXPECT_EQ(BackdropScene::timers[1], 1);
     EXPECT_EQ(BackdropScene::seen[1],
               (std::set<std::string>{"EffectBubbleGenerator", "EffectBubbleExplosion"}));
