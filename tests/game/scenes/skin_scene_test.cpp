@@ -19,6 +19,7 @@
 #include "gfx/runtime/gui/gf_scene_gui.h"
 #include "gfx/runtime/world/gf_game_object.h"
 #include "gfx/runtime/world/gf_game_world.h"
+#include "tests/game/e2e/skin_layout.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 namespace {
@@ -174,16 +175,24 @@ TEST_F(SkinSceneTest, TheControlsStandWhereTheScreenHasRoomForThem) {
     SkinScene* scene = Open();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(Shown(scene->titleLabel), Text("CHOOSE_SKIN"));
+    // The left half, two to a row after the title, where the end-to-end test clicks them.
     for (int32_t i = 0; i < kGameSkinCount; ++i) {
         SCOPED_TRACE(i);
         const GfRect bounds = scene->skinButtons[i]->GetBounds();
         EXPECT_EQ(std::u16string(scene->skinButtons[i]->text.c_str()),
                   Text(SkinScene::kSkinLabels[i]));
-        EXPECT_LE(bounds.x + bounds.w, 512.0f);  // the left half, two to a row
-        EXPECT_FLOAT_EQ(bounds.w, 240.0f);
-        EXPECT_FLOAT_EQ(bounds.h, 80.0f);
+        EXPECT_FLOAT_EQ(bounds.w, skin_layout::kButtonWidth);
+        EXPECT_FLOAT_EQ(bounds.h, skin_layout::kButtonHeight);
+        EXPECT_NEAR(bounds.x + bounds.w / 2.0f, skin_layout::SkinCentreX(i), 1e-3);
+        EXPECT_NEAR(bounds.y + bounds.h / 2.0f, skin_layout::SkinCentreY(i), 1e-3);
+        EXPECT_LE(bounds.x + bounds.w, 512.0f);
     }
+    const GfRect title = scene->titleLabel->GetBounds();
+    EXPECT_NEAR(title.x + title.w / 2.0f, skin_layout::kFirstCentreX, 1e-3);
+    EXPECT_NEAR(title.y + title.h / 2.0f, skin_layout::kFirstCentreY, 1e-3);
     const GfRect apply = scene->applyButton->GetBounds();
+    EXPECT_FLOAT_EQ(apply.x + apply.w / 2.0f, skin_layout::kActionCentreX);
+    EXPECT_FLOAT_EQ(apply.y + apply.h / 2.0f, skin_layout::kActionCentreY);
     EXPECT_FLOAT_EQ(apply.x + apply.w, 984.0f);
     EXPECT_FLOAT_EQ(apply.y + apply.h, 560.0f);
     const GfRect unlock = scene->unlockButton->GetBounds();
