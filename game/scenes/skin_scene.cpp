@@ -34,8 +34,40 @@ GfGraphicRef InFolder(const GfString_c& folder, const char* file) {
     return GfGraphicRef(path);
 }
 
-void SetFace(GfGuiButton* button, const GfGraphicRef& graphic, int32_t state) {
-    button->faceAnimations.SetState(graphic, state, GfPlayMode::Loop);
+// The three button pictures of a skin.
+struct ButtonFaces {
+    GfGraphicRef normal;
+    GfGraphicRef clicked;
+    GfGraphicRef disabled;
+};
+
+// Through the alias, as the skin in use when the scene opens has them.
+ButtonFaces AliasFaces() {
+    return {Graphic(kButtonImage), Graphic(kButtonPressedImage), Graphic(kButtonDisabledImage)};
+}
+
+ButtonFaces FolderFaces(const GfString_c& folder) {
+    return {InFolder(folder, "button.png"), InFolder(folder, "button_clicked.png"),
+            InFolder(folder, "button_disabled.png")};
+}
+
+// The button's faces (the pressed and the checked one only when asked for) and its caption's
+// colour.
+void Dress(GfGuiButton* button, const ButtonFaces& faces, bool pressed, bool checked,
+           const GfColorRGBA& textColor) {
+    if (button == nullptr) {
+        return;
+    }
+    GfGuiStateAnimations& face = button->faceAnimations;
+    face.SetState(faces.normal, kGfGuiStateNormal, GfPlayMode::Loop);
+    if (pressed) {
+        face.SetState(faces.clicked, kGfGuiStatePressed, GfPlayMode::Loop);
+    }
+    if (checked) {
+        face.SetState(faces.clicked, kGfGuiStateChecked, GfPlayMode::Loop);
+    }
+    face.SetState(faces.disabled, kGfGuiStateDisabled, GfPlayMode::Loop);
+    button->textColors.Set(kGfGuiStateNormal, textColor);
 }
 
 GfFont* NormalFont() {
@@ -57,11 +89,8 @@ GfGuiButton* SkinScene::AddActionButton(const char* textKey) {
     if (button == nullptr) {
         return nullptr;
     }
-    SetFace(button, Graphic(kButtonImage), kGfGuiStateNormal);
-    SetFace(button, Graphic(kButtonPressedImage), kGfGuiStatePressed);
-    SetFace(button, Graphic(kButtonDisabledImage), kGfGuiStateDisabled);
+    Dress(button, AliasFaces(), true, false, skin->titleColor);
     button->text = SceneText(textKey);
-    button->textColors.Set(kGfGuiStateNormal, skin->titleColor);
     gui->AddChild(button);
     return button;
 }
@@ -107,13 +136,9 @@ void SkinScene::Init(GfSceneParams* /*params*/) {
             if (button == nullptr) {
                 continue;
             }
-            SetFace(button, Graphic(kButtonImage), kGfGuiStateNormal);
-            SetFace(button, Graphic(kButtonPressedImage), kGfGuiStatePressed);
-            SetFace(button, Graphic(kButtonPressedImage), kGfGuiStateChecked);
-            SetFace(button, Graphic(kButtonDisabledImage), kGfGuiStateDisabled);
+            Dress(button, AliasFaces(), true, true, skin->titleColor);
             button->text = SceneText(kSkinLabels[i]);
             button->checked = i == previewIndex;
-            button->textColors.Set(kGfGuiStateNormal, skin->titleColor);
             skinsLayout->AddChild(button);
         }
         skinsLayout->EndUpdate();
@@ -152,34 +177,13 @@ void SkinScene::RebuildPreview() {
     RefreshUnlockState();
     StartBackdrop(GameSkinNameByIndex(previewIndex));
 
-    const GfString_c& folder = skin->guiFolder;
-    const GfGraphicRef normal = InFolder(folder, "button.png");
-    const GfGraphicRef clicked = InFolder(folder, "button_clicked.png");
-    const GfGraphicRef disabled = InFolder(folder, "button_disabled.png");
+    const ButtonFaces faces = FolderFaces(skin->guiFolder);
     for (GfGuiCheckButton* button : skinButtons) {
-        if (button == nullptr) {
-            continue;
-        }
-        SetFace(button, normal, kGfGuiStateNormal);
-        SetFace(button, clicked, kGfGuiStatePressed);
-        SetFace(button, clicked, kGfGuiStateChecked);
-        SetFace(button, disabled, kGfGuiStateDisabled);
-        button->textColors.Set(kGfGuiStateNormal, skin->titleColor);
+        Dress(button, faces, true, true, skin->titleColor);
     }
-    if (applyButton != nullptr) {
-        SetFace(applyButton, normal, kGfGuiStateNormal);
-        SetFace(applyButton, clicked, kGfGuiStatePressed);
-        SetFace(applyButton, clicked, kGfGuiStateChecked);
-        SetFace(applyButton, disabled, kGfGuiStateDisabled);
-        applyButton->textColors.Set(kGfGuiStateNormal, skin->titleColor);
-    }
-    if (unlockButton != nullptr) {
-        // Its pressed face stays the one it was built with.
-        SetFace(unlockButton, normal, kGfGuiStateNormal);
-        SetFace(unlockButton, clicked, kGfGuiStateChecked);
-        SetFace(unlockButton, disabled, kGfGuiStateDisabled);
-        unlockButton->textColors.Set(kGfGuiStateNormal, skin->titleColor);
-    }
+    Dress(applyButton, faces, true, true, skin->titleColor);
+    // Unlock's pressed face stays the one it was built with.
+    Dress(unlockButton, faces, false, true, skin->titleColor);
     for (GfGuiLabel* label : {titleLabel, infoLabel}) {
         if (label != nullptr) {
             label->textColors.Set(kGfGuiStateNormal, skin->textColor);
