@@ -5,7 +5,8 @@
 // globals: the machine has no constant push); Lua compiles its source once, outside the timing,
 // and uses locals and its numeric for loop, its fastest form. Both sides are called from the
 // host once per iteration, and both must agree on every result before any time is taken. Prints
-// the ratios of the wall and CPU times (ours / Lua) after the runs.
+// the ratios of the wall and CPU times (ours / Lua) after the runs; `--once` runs a single
+// program once instead, for an instruction count.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -190,9 +191,30 @@ BENCHMARK_CAPTURE(BM_Lua, Fib, 1, kFibArgument)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Korvu, Array, "array", kArrayCount)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Lua, Array, 2, kArrayCount)->Unit(benchmark::kMillisecond);
 
+// `korvu_bench --once loop|fib|array korvu|lua`: one run of one program on one machine and
+// nothing else, so that an instruction count (valgrind --tool=callgrind) covers just that.
+int RunOnce(const std::string& program, const std::string& machine) {
+    const char* const names[] = {"loop", "fib", "array"};
+    const int32_t arguments[] = {kLoopCount, kFibArgument, kArrayCount};
+    for (int which = 0; which < 3; ++which) {
+        if (program == names[which] && (machine == "korvu" || machine == "lua")) {
+            const uint32_t result = machine == "korvu" ? Ours().Run(names[which], arguments[which])
+                                                       : Theirs().Run(which, arguments[which]);
+            std::printf("%s(%d) on %s: %u\n", names[which], arguments[which], machine.c_str(),
+                        result);
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "korvu_bench: --once takes loop, fib or array, then korvu or lua\n");
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--once") {
+        return RunOnce(argv[2], argv[3]);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

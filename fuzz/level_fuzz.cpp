@@ -12,6 +12,8 @@
 #include "game/board/g_cell_object.h"
 #include "game/board/g_dot_pair.h"
 #include "game/board/g_path_drawing.h"
+#include "gfx/runtime/gf_frame_clock.h"
+#include "gfx/runtime/gf_screen.h"
 
 namespace {
 
@@ -39,6 +41,12 @@ struct TextBoard {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = [] {
+        GfSetScreenSize(1024, 600);  // the boards' worlds fit their cells to it
+        GfFrameClock::Instance().SetLastStepMs(33);
+        return true;
+    }();
+    (void)ready;
     std::vector<char> text(data, data + size);
     text.push_back('\0');
     TextBoard read(text.data());
@@ -58,6 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         drawing.Stop();
     }
     CheckCells(board);
+    board.UpdateCamera();
+    GfVec2i cell;
+    if (board.CellUnderPoint(GfVec2(500, 300), &cell)) {
+        Check(board.CellAt(cell) != nullptr);
+    }
     (void)board.IsFilled();
     (void)board.AllPairsConnected();
     board.FlipX();

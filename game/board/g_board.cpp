@@ -1,6 +1,7 @@
 // The board's lists and the rules over the whole board: refresh, solved tests and flips.
 #include "game/board/g_board.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "game/board/g_bridge_object.h"
@@ -9,6 +10,10 @@
 #include "game/board/g_marker_object.h"
 #include "game/board/g_tube_object.h"
 #include "game/board/g_wall_object.h"
+#include "gfx/core/gf_math.h"
+#include "gfx/runtime/gf_frame_clock.h"
+#include "gfx/runtime/gf_screen.h"
+#include "gfx/runtime/world/gf_game_world.h"
 
 namespace {
 
@@ -18,6 +23,15 @@ void DeleteAll(GfArray<T*>& list) {
         delete item;
     }
     list.Free();
+}
+
+constexpr float kIntroRate = 2.0f;    // per second: the intro zoom lasts 0.5 s
+constexpr float kFollowShare = 0.5f;  // of the way to the desired view, per update
+constexpr float kNarrowBoard = 8.0f;  // cells: narrower boards are drawn smaller
+
+GfRect Lerp(const GfRect& a, const GfRect& b, float t) {
+    return GfRect(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.w + (b.w - a.w) * t,
+                  a.h + (b.h - a.h) * t);
 }
 
 // Removes the first occurrence, keeping the order; false when absent.
@@ -71,9 +85,11 @@ void GBoard::PlaceMarkers() {
 }
 
 void GBoard::Clear() {
-    DeleteAll(cells);
-    DeleteAll(objects);
-    DeleteAll(markers);
+    delete world;  // and with it every cell, wall, bridge, tube, marker and placeholder
+    world = nullptr;
+    cells.Free();
+    objects.Free();
+    markers.Free();
     DeletePairs();
     loaded = false;
 }
@@ -113,8 +129,17 @@ GGridObject* GBoard::ObjectAt(const GfVec2i& cell) const {
     return nullptr;
 }
 
-bool GBoard::CellUnderPoint(const GfVec2& /*point*/, GfVec2i* /*out*/) const {
-    return false;
+bool GBoard::CellUnderPoint(const GfVec2& point, GfVec2i* out) const {
+    if (world == nullptr) {
+        return false;
+    }
+    GfObjectsFilterByArea filter(world->ScreenToWorld(point));
+    const GGridObject* cell = dynamic_cast<GGridObject*>(world->FindObject(kLayerCells, &filter));
+    if (cell == nullptr) {
+        return false;
+    }
+    *out = cell->Cell();
+    return true;
 }
 
 GDotPair* GBoard::AddPair(int32_t colour, const GfVec2i& a, const GfVec2i& b) {
@@ -132,51 +157,110 @@ void GBoard::RemovePair(GDotPair* pair) {
     Refresh();
 }
 
-GGridObject* GBoard::AddObject(GGridObject* object) {
-    if (objects.PushBack(object) < 0) {
+template <typename T, typename Item>
+T* GBoard::Place(T* object, int32_t layer, GfArray<Item*>& list) {
+    if (list.PushBack(object) < 0) {
         delete object;
         return nullptr;
     }
+    world->AddObject(object, layer);
     return object;
 }
 
+GGridObject* GBoard::PlaceObject(GGridObject* object, int32_t layer) {
+    // A level file may name cells off the board: such objects are kept (and still counted by
+    // the rules) but never drawn.
+    object->SetVisible(object->cellX >= 0 && object->cellX < width && object->cellY >= 0 &&
+                       object->cellY < height);
+    return Place(object, layer, objects);
+}
+
 GGridObject* GBoard::AddWall(int32_t x, int32_t y) {
-    return AddObject(new GWallObject(x, y));
+    return world != nullptr ? PlaceObject(new GWallObject(x, y), kLayerWalls) : nullptr;
 }
 
 GGridObject* GBoard::AddBridge(int32_t x, int32_t y) {
-    return AddObject(new GBridgeObject(x, y));
+    return world != nullptr ? PlaceObject(new GBridgeObject(x, y), kLayerBridgesAndTubes) : nullptr;
 }
 
 GGridObject* GBoard::AddTube(int32_t x, int32_t y, int32_t axis) {
-    return AddObject(new GTubeObject(x, y, axis));
+    return world != nullptr ? PlaceObject(new GTubeObject(x, y, axis), kLayerBridgesAndTubes)
+                            : nullptr;
 }
 
 GMarkerObject* GBoard::AddMarker(int32_t x, int32_t y, int32_t colour) {
-    GMarkerObject* marker = new GMarkerObject(x, y, colour);
-    if (markers.PushBack(marker) < 0) {
-        delete marker;
+    return world != nullptr ? Place(new GMarkerObject(x, y, colour), kLayerMarkers, markers)
+                            : nullptr;
+}
+
+GCellObject* GBoard::AddDotPlaceholder(int32_t x, int32_t y, int32_t colour) {
+    if (world == nullptr) {
         return nullptr;
     }
-    return marker;
+    GCellObject* dot = new GCellObject(x, y, GfVec2i(width, height), skin);
+    dot->SetDot(colour);
+    world->AddObject(dot, kLayerPlaceholders);
+    return dot;
 }
 
 void GBoard::RemoveObject(GGridObject* object) {
     if (RemoveFirst(objects, object)) {
-        delete object;
+        object->Kill();
     }
 }
 
-void GBoard::BuildGrid(int32_t /*bar*/) {
+void GBoard::BuildGrid(int32_t bar) {
+    delete world;  // built once per board; a second build starts afresh
+    cells.Free();
+    objects.Free();
+    markers.Free();
+    world = new GfGameWorld();
+    const float bw = static_cast<float>(width) * GGridObject::kCellSize;
+    const float bh = static_cast<float>(height) * GGridObject::kCellSize;
+    const GfVec2 screen = GfGetScreenSize().ToVec2();
+    const bool portrait = screen.y > screen.x;
+    // The bar lies along the longer side: at the left in landscape, at the top in portrait.
+    const float avail = (portrait ? screen.y : screen.x) - static_cast<float>(bar);
+    const float s = std::min(portrait ? screen.x : screen.y, avail);
+    view = GfRect(0.0f, 0.0f, bw, bh);
+    // Both margins come from the height: the intro starts from the board at half size.
+    startView = GfRect(-bh / 2.0f, -bh / 2.0f, bw + bh, 2.0f * bh);
+    world->SetView(GfVec2(bw, bh), startView, false);
+    // A cell is never drawn larger than an eighth of the square.
+    const float w = static_cast<float>(width);
+    const float inset = w < kNarrowBoard ? (s - w * s / kNarrowBoard) / 2.0f : 0.0f;
+    const GfVec2 corner = portrait ? GfVec2((screen.x - s) / 2.0f + inset,
+                                            (avail - s) / 2.0f + static_cast<float>(bar) + inset)
+                                   : GfVec2((avail - s) / 2.0f + static_cast<float>(bar) + inset,
+                                            (screen.y - s) / 2.0f + inset);
+    world->SetScreenOffset(corner);
+    world->SetScreenSize(GfVec2(s - 2.0f * inset, s - 2.0f * inset));
+    cameraProgress = 0.0f;
+    homeView = view;
     const GfVec2i size(width, height);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            GCellObject* cell = new GCellObject(x, y, size, skin);
-            if (cells.PushBack(cell) < 0) {
-                delete cell;
-            }
+            Place(new GCellObject(x, y, size, skin), kLayerCells, cells);
         }
     }
+}
+
+void GBoard::UpdateCamera() {
+    if (world == nullptr) {
+        return;
+    }
+    GfRect shown;
+    if (cameraIntro) {
+        cameraProgress += GfClamp(kIntroRate * GfFrameClock::Instance().DeltaSeconds(), 0.0f, 1.0f);
+        if (cameraProgress > 1.0f) {
+            cameraIntro = false;
+        }
+        shown = Lerp(startView, view, GfClamp01(cameraProgress));
+    } else {
+        shown = Lerp(world->GetViewRect(), view, kFollowShare);
+    }
+    world->SetView(GfVec2(homeView.w, homeView.h), shown, false);
+    world->Update();
 }
 
 void GBoard::Refresh() {

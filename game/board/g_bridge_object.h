@@ -1,4 +1,5 @@
-// GBridgeObject: a bridge; any number of paths share its cell.
+// GBridgeObject: a bridge; any number of paths share its cell. Shows the skin's bridge clip
+// at the cell's centre.
 #pragma once
 
 #include "game/board/g_grid_object.h"

@@ -1,4 +1,5 @@
-// GCellObject: one board cell with the up to eight path pieces the rules lay in it.
+// GCellObject: one board cell with the up to eight path pieces the rules lay in it, drawn from
+// the skin's 4 x 4 piece sheets in the pair colours, fading in as they appear.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include "game/board/g_grid_object.h"
 
 class GameSkin;
+class GfImage;
 
 // Piece shape codes. Code c is drawn from column c mod 4, row c div 4 of a 4 x 4 sheet. The
 // links of the dot family run y-, y+, x-, x+; those of the open ends x-, x+, y-, y+.
@@ -32,7 +34,15 @@ class GCellObject : public GGridObject {
 public:
     static constexpr int32_t kSlots = 8;
 
+    // The images come from the asset cache (not owned); the shadow sheets only for a skin
+    // with dot shadows.
     GCellObject(int32_t x, int32_t y, const GfVec2i& boardSize, GameSkin* skin);
+
+    // Fades (0.5 s) and the ripple of the completed-path highlight.
+    void Update(float dt) override;
+    // Into the layer's draw list: the cell image (list layer 0), the editor's cross (5), the
+    // highlight (10), dot shadows (19) and the pieces (20).
+    void Draw() override;
 
     // Every slot empty; what the slots held becomes previousShape.
     void BeginRefresh();
@@ -51,6 +61,9 @@ public:
     int32_t previousShape[kSlots] = {};
     bool onCompletePath = false;
     int32_t pieceCount = 0;
+    GfImage* cellImage = nullptr;
+    GfImage* dotSheets[2] = {};     // colours 0..15, 16..31
+    GfImage* shadowSheets[2] = {};  // null unless the skin has dot shadows
     bool editorSelected = false;
     int32_t boardWidth = 0;
     int32_t boardHeight = 0;

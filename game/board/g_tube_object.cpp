@@ -2,7 +2,12 @@
 #include "game/board/g_tube_object.h"
 
 GTubeObject::GTubeObject(int32_t x, int32_t y, int32_t tubeAxis)
-    : GGridObject(GGridKind::Tube, x, y), axis(tubeAxis) {}
+    : GGridObject(GGridKind::Tube, x, y), axis(tubeAxis) {
+    AddClassName("GTubeObject");
+    const bool horizontal = axis == kHorizontal;
+    SetName(horizontal ? "TUBE1" : "TUBE2");
+    PlayIdleClip(horizontal ? "skin:tube1.act" : "skin:tube2.act");
+}
 
 bool GTubeObject::AllowsStep(const GfVec2i& a, const GfVec2i& b) const {
     // Differences in 64 bits: cells far apart must not wrap round to neighbours.

@@ -1,4 +1,5 @@
-// GTubeObject: a tube; a path passes its cell only along its axis.
+// GTubeObject: a tube; a path passes its cell only along its axis. Shows the skin's clip of
+// its axis at the cell's centre.
 #pragma once
 
 #include "game/board/g_grid_object.h"

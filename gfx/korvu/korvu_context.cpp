@@ -120,7 +120,7 @@ void KorvuContext::Unload() {
     globals_.clear();
     functions_.clear();
     code_.clear();
-    starts_.clear();
+    program_ = KorvuProgram();
     ip_ = 0;
 }
 
@@ -141,13 +141,15 @@ bool KorvuContext::Load(const uint8_t* code, int32_t codeSize, const KorvuFuncti
     if (!KorvuVerify(code, codeSize, functions, functionCount, globalCount, &starts)) {
         return false;
     }
-    code_ = KorvuFuse(std::vector<uint8_t>(code, code + codeSize));
-    code_.push_back(kKorvuEndOfCode);
-    starts_ = std::move(starts);
+    code_.assign(code, code + codeSize);
     functions_.assign(functions, functions + functionCount);
     for (KorvuFunctionEntry& entry : functions_) {
         entry.name[KorvuFunctionEntry::kNameSize - 1] = '\0';
     }
+    const void* const* counted = nullptr;
+    const void* const* uncounted = nullptr;
+    HandlerTables(&counted, &uncounted);
+    program_ = KorvuBuildProgram(code_, functions_.data(), counted, uncounted);
     globals_ = std::vector<KorvuVar>(static_cast<size_t>(globalCount));
     return true;
 }
@@ -160,7 +162,7 @@ KorvuVar* KorvuContext::GetGlobal(int32_t index) {
 }
 
 bool KorvuContext::SetIp(uint32_t offset) {
-    if (offset >= starts_.size() || starts_[offset] == 0) {
+    if (offset >= code_.size() || program_.At(offset) == nullptr) {
         return false;
     }
     ip_ = offset;
@@ -175,15 +177,15 @@ KorvuTask* KorvuContext::GetTask(int32_t index) {
 }
 
 int32_t KorvuContext::Step() {
-    if (ip_ >= starts_.size()) {
+    if (ip_ >= code_.size()) {
         KORVU_ERROR("Instruction address is out of range", "KorvuContext::Step");
         return -1;
     }
+    const int32_t opcode = code_[ip_];
     const bool wasStepping = stepping_;
     const int64_t savedBudget = budgetLeft_;
     stepping_ = true;
-    int32_t opcode = -1;
-    Run(-1, currentTask_ >= 0, 1, &opcode);
+    Run(-1, currentTask_ >= 0, 1);
     stepping_ = wasStepping;
     budgetLeft_ = savedBudget;
     return opcode;
@@ -279,11 +281,10 @@ bool KorvuContext::ExecuteFunction(const char* name, const KorvuArray* arguments
         } else {
             stack.frameBase = height;
             ip_ = entry->codeOffset;
-            int32_t opcode = -1;
             const bool wasStepping = stepping_;
             const int64_t budget = BudgetForRun();
             stepping_ = false;
-            const Stop stop = Run(depth, false, budget, &opcode);
+            const Stop stop = Run(depth, false, budget);
             stepping_ = wasStepping;
             if (stop != Stop::Returned) {
                 if (stop == Stop::Budget) {
@@ -373,8 +374,7 @@ void KorvuContext::RunTasks(uint32_t elapsedMs) {
         ip_ = task.ip;
         stack_ = &task.stack;
         callStack_ = &task.callStack;
-        int32_t opcode = -1;
-        const Stop stop = Run(-1, true, fresh ? FreshBudget() : budgetLeft_, &opcode);
+        const Stop stop = Run(-1, true, fresh ? FreshBudget() : budgetLeft_);
         if (stop == Stop::TaskEnded || stop == Stop::Fault) {
             tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/korvu/korvu_function.h"
+#include "gfx/korvu/korvu_program.h"
 #include "gfx/korvu/korvu_stack.h"
 #include "gfx/korvu/korvu_var.h"
 
@@ -86,8 +87,14 @@ private:
     enum class Stop : uint8_t { Budget, Returned, Yielded, TaskEnded, Fault };
 
     // Executes from ip on the stacks in use until a RET leaves returnDepth frames on the call
-    // stack, a task waits or ends (asTask), the code faults, or budget instructions have run.
-    Stop Run(int32_t returnDepth, bool asTask, int64_t budget, int32_t* lastOpcode);
+    // stack, a task waits or ends (asTask), the code faults, or budget instructions have run
+    // (INT64_MAX: no limit).
+    Stop Run(int32_t returnDepth, bool asTask, int64_t budget);
+    // The loop of Run; kCounted: instructions are counted against the budget. With handlers
+    // it only gives its handler table (see KorvuBuildProgram) and runs nothing.
+    template <bool kCounted>
+    Stop Loop(int32_t returnDepth, bool asTask, int64_t budget, const void* const** handlers);
+    void HandlerTables(const void* const** counted, const void* const** uncounted);
     // Calls a native entry (or reports the missing one) with the arguments on the stack.
     void CallNative(const KorvuFunctionEntry& entry);
     // The handlers that leave their fast paths: the general forms through the checked stack.
@@ -109,8 +116,8 @@ private:
     void* owner_ = nullptr;
     std::vector<KorvuFunctionEntry> functions_;
     std::vector<KorvuVar> globals_;
-    std::vector<uint8_t> code_;    // as it runs: superinstructions marked, the end marker after
-    std::vector<uint8_t> starts_;  // per code byte: an instruction starts here
+    std::vector<uint8_t> code_;
+    KorvuProgram program_;  // the code decoded, as the loop runs it
     uint32_t ip_ = 0;
     KorvuStack ownStack_;
     KorvuEnvStack ownCallStack_;

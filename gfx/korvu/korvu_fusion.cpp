@@ -13,20 +13,31 @@ bool IsCompare(uint8_t op) {
     return op >= static_cast<uint8_t>(KorvuOp::Eq) && op <= static_cast<uint8_t>(KorvuOp::Gt);
 }
 
-// 0 .. 3 for JUMP_IF_TRUE, JUMP_IF_FALSE, JUMP_REL_IF_TRUE, JUMP_REL_IF_FALSE; else -1.
-int32_t ConditionalJump(uint8_t op) {
-    switch (static_cast<KorvuOp>(op)) {
+// The condition under which the compare opcode op followed by the jump at jump jumps; false
+// when jump is no conditional jump. relative: the jump is a relative one.
+bool JumpCondition(uint8_t op, uint8_t jump, KorvuJumpWhen* when, bool* relative) {
+    // The opposite of each comparison, for the jumps taken on false.
+    static constexpr KorvuJumpWhen kOpposite[kKorvuJumpConditions] = {
+        KorvuJumpWhen::NotEqual, KorvuJumpWhen::Equal,          KorvuJumpWhen::Greater,
+        KorvuJumpWhen::Less,     KorvuJumpWhen::GreaterOrEqual, KorvuJumpWhen::LessOrEqual};
+    const int32_t compare = op - static_cast<uint8_t>(KorvuOp::Eq);
+    bool onTrue;
+    switch (static_cast<KorvuOp>(jump)) {
         case KorvuOp::JumpIfTrue:
-            return 0;
         case KorvuOp::JumpIfFalse:
-            return 1;
+            *relative = false;
+            onTrue = static_cast<KorvuOp>(jump) == KorvuOp::JumpIfTrue;
+            break;
         case KorvuOp::JumpRelIfTrue:
-            return 2;
         case KorvuOp::JumpRelIfFalse:
-            return 3;
+            *relative = true;
+            onTrue = static_cast<KorvuOp>(jump) == KorvuOp::JumpRelIfTrue;
+            break;
         default:
-            return -1;
+            return false;
     }
+    *when = onTrue ? static_cast<KorvuJumpWhen>(compare) : kOpposite[compare];
+    return true;
 }
 
 uint8_t Code(KorvuFused fused) {
@@ -60,12 +71,13 @@ uint8_t MatchPushLocal(const std::vector<uint8_t>& code, size_t at) {
     }
     const uint8_t op = code[third];
     if (IsCompare(op)) {
-        const int32_t jump = third + 1 < code.size() ? ConditionalJump(code[third + 1]) : -1;
-        if (kind == 2 || jump < 0) {
+        KorvuJumpWhen when;
+        bool relative;
+        if (kind == 2 || third + 1 >= code.size() ||
+            !JumpCondition(op, code[third + 1], &when, &relative)) {
             return 0;
         }
-        return static_cast<uint8_t>(
-            Code(kind == 0 ? KorvuFused::CompareJumpLocal : KorvuFused::CompareJumpGlobal) + jump);
+        return KorvuCompareJumpCode(false, kind == 1, relative, when);
     }
     int32_t arithmetic;
     switch (static_cast<KorvuOp>(op)) {
@@ -101,10 +113,11 @@ std::vector<uint8_t> KorvuFuse(const std::vector<uint8_t>& code) {
         } else if (code[at] == static_cast<uint8_t>(KorvuOp::IncLocal) &&
                    Is(code, at + 2, KorvuOp::PushLocal)) {
             const uint8_t next = MatchPushLocal(code, at + 2);
-            if (next >= Code(KorvuFused::CompareJumpLocal) &&
-                next < Code(KorvuFused::IncCompareJumpLocal)) {
-                super = static_cast<uint8_t>(next - Code(KorvuFused::CompareJumpLocal) +
-                                             Code(KorvuFused::IncCompareJumpLocal));
+            // Only a compare-and-jump takes the step in front of it.
+            if (next >= Code(KorvuFused::CompareJump)) {
+                super = static_cast<uint8_t>(
+                    next + KorvuCompareJumpCode(true, false, false, KorvuJumpWhen::Equal) -
+                    Code(KorvuFused::CompareJump));
             }
         }
         if (super != 0) {

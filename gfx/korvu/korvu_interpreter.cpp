@@ -1,5 +1,6 @@
-// The bytecode interpreter: one handler per opcode, reached through a table indexed by the
-// opcode byte, and the general forms that handlers fall back on.
+// The bytecode interpreter: one handler per opcode, in a table indexed by the opcode byte from
+// which each decoded instruction takes its own (KorvuBuildProgram), and the general forms that
+// handlers fall back on.
 //
 // Handlers take the common case (INT operands, locals inside the frame) inline and leave for a
 // member function whenever a check fails or a value owns memory, so the checked paths report
@@ -12,60 +13,95 @@
 #include "gfx/korvu/korvu_error.h"
 #include "gfx/korvu/korvu_fusion.h"
 #include "gfx/korvu/korvu_opcodes.h"
+#include "gfx/korvu/korvu_program.h"
 
 namespace {
 
-// Grows the stack for one more value, handing the stack the count and frame base that the
-// interpreter holds, and taking back where the values now are and how many fit.
-inline bool Grow(KorvuStack* stack, KorvuVar** values, int32_t* capacity, int32_t count,
-                 int32_t base) {
-    stack->count = count;
+// The stack seen from the running function's frame: local i at frame + i (null while the
+// stack has no storage).
+inline KorvuVar* FrameOf(const KorvuStack* stack, int32_t base) {
+    return stack->values != nullptr ? stack->values + base : nullptr;
+}
+
+// Grows the stack for one more value, handing it the height the loop holds; frame and room
+// then follow the values to where they are now.
+inline bool GrowFrame(KorvuStack* stack, int32_t base, int32_t size, KorvuVar** frame,
+                      int32_t* room) {
+    stack->count = base + size;
     stack->frameBase = base;
     const bool grown = stack->Grow();
-    *values = stack->values;
-    *capacity = stack->capacity;
+    *frame = FrameOf(stack, base);
+    *room = stack->capacity - base;
     return grown;
 }
 
+// A copy of from into a slot at or above the stack's count, which owns nothing.
+inline void CopyToFreeSlot(KorvuVar& to, const KorvuVar& from) {
+    if (from.IsPlain()) {
+        to.CopyPlain(from);
+    } else {
+        to.Assign(from);
+    }
+}
+
 // Pops the top of the frame and gives its truth; an empty frame reports, and counts as false.
-inline bool PopTruth(KorvuStack* stack, KorvuVar* values, int32_t* count, int32_t base) {
-    if (*count > base) {
-        KorvuVar& top = values[--*count];
+inline bool PopTruth(KorvuStack* stack, KorvuVar* frame, int32_t* size, int32_t base) {
+    if (*size > 0) {
+        KorvuVar& top = frame[--*size];
         const bool truth = top.tag == KorvuType::Int ? top.payload.i != 0 : top.IsTrue();
         if (!top.IsPlain()) {
             top.Reset();
         }
         return truth;
     }
-    stack->count = *count;
+    stack->count = base + *size;
     stack->frameBase = base;
     stack->Pop();
     return false;
 }
 
-// The bits of KorvuVar::Compare for two integers.
-inline int32_t IntCompareBits(int32_t x, int32_t y) {
-    return x < y ? kKorvuLess | kKorvuNotEqual
-                 : (x > y ? kKorvuGreater | kKorvuNotEqual : kKorvuEqual);
+// Whether a fused comparison of two integers jumps.
+template <KorvuJumpWhen kWhen>
+inline bool Holds(int32_t x, int32_t y) {
+    switch (kWhen) {
+        case KorvuJumpWhen::Equal:
+            return x == y;
+        case KorvuJumpWhen::NotEqual:
+            return x != y;
+        case KorvuJumpWhen::LessOrEqual:
+            return x <= y;
+        case KorvuJumpWhen::GreaterOrEqual:
+            return x >= y;
+        case KorvuJumpWhen::Less:
+            return x < y;
+        default:
+            return x > y;
+    }
 }
 
-// The bits each comparison opcode (EQ .. GT) asks for.
-constexpr int32_t kCompareMasks[] = {
-    kKorvuEqual, kKorvuNotEqual, kKorvuEqual | kKorvuLess, kKorvuEqual | kKorvuGreater,
-    kKorvuLess,  kKorvuGreater};
+// All three values are INTs (INT is type code 0).
+inline bool AllInt(const KorvuVar& a, const KorvuVar& b, const KorvuVar& c) {
+    static_assert(static_cast<uint8_t>(KorvuType::Int) == 0, "INT is type code 0");
+    return (static_cast<uint8_t>(a.tag) | static_cast<uint8_t>(b.tag) |
+            static_cast<uint8_t>(c.tag)) == 0;
+}
 
-// Stands in for a second operand that is not there.
-const KorvuVar kNoValue;
+// The value `offset` bytes from base: a superinstruction's slot.
+inline KorvuVar* SlotAddress(KorvuVar* base, int32_t offset) {
+    return reinterpret_cast<KorvuVar*>(reinterpret_cast<char*>(base) + offset);
+}
+inline KorvuVar& SlotAt(KorvuVar* base, int32_t offset) {
+    return *SlotAddress(base, offset);
+}
 
-// Element t[i] of locals t and i (absolute slots) when every check of GET_ELEMENT passes on
-// the fast path: i an INT inside the array, t an ARRAY itself, the element plain. Else null.
-inline const KorvuVar* PlainElement(const KorvuVar* values, int32_t count, int32_t i, int32_t t) {
-    if (i >= count || t >= count || values[i].tag != KorvuType::Int ||
-        values[t].tag != KorvuType::Array) {
+// Element array[index] when GET_ELEMENT's fast path would take it: index an INT inside the
+// array, array an ARRAY itself, the element plain. Else null.
+inline const KorvuVar* PlainElement(const KorvuVar& index, const KorvuVar& array) {
+    if (index.tag != KorvuType::Int || array.tag != KorvuType::Array) {
         return nullptr;
     }
-    const KorvuArray& items = *values[t].payload.array;
-    const int32_t k = values[i].payload.i;
+    const KorvuArray& items = *array.payload.array;
+    const int32_t k = index.payload.i;
     if (k < 0 || k >= items.count || !items.items[k].IsPlain()) {
         return nullptr;
     }
@@ -244,9 +280,55 @@ void KorvuContext::MakeArray(int32_t n) {
     stack.PushMove(made);
 }
 
-KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t budget,
-                                     int32_t* lastOpcode) {
-    static void* const kHandlers[] = {
+KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t budget) {
+    if (ip_ >= code_.size() || program_.At(ip_) == nullptr) {
+        KORVU_ERROR("Instruction address is out of range", "KorvuContext::Step");
+        return Stop::Fault;
+    }
+    ++running_;
+    // Without a budget nothing needs counting: that loop leaves the count out.
+    const Stop stop = budget == INT64_MAX ? Loop<false>(returnDepth, asTask, budget, nullptr)
+                                          : Loop<true>(returnDepth, asTask, budget, nullptr);
+    --running_;
+    return stop;
+}
+
+void KorvuContext::HandlerTables(const void* const** counted, const void* const** uncounted) {
+    Loop<true>(0, false, 0, counted);
+    Loop<false>(0, false, 0, uncounted);
+}
+
+template <bool kCounted>
+KorvuContext::Stop KorvuContext::Loop(int32_t returnDepth, bool asTask, int64_t budget,
+                                      const void* const** handlers) {
+// The labels of a compare-and-jump form, one per jump condition.
+// clang-format off
+#define KORVU_EACH_WHEN(F, name, ...)          \
+    F(name##_eq, __VA_ARGS__, Equal)           \
+    F(name##_ne, __VA_ARGS__, NotEqual)        \
+    F(name##_le, __VA_ARGS__, LessOrEqual)     \
+    F(name##_ge, __VA_ARGS__, GreaterOrEqual)  \
+    F(name##_lt, __VA_ARGS__, Less)            \
+    F(name##_gt, __VA_ARGS__, Greater)
+// clang-format on
+// The forms in the order of KorvuCompareJumpCode: name, step first, where the second operand
+// lies.
+#define KORVU_COMPARE_JUMP_FORMS(G)       \
+    G(compare_local, false, frame)        \
+    G(compare_local_rel, false, frame)    \
+    G(compare_global, false, globals)     \
+    G(compare_global_rel, false, globals) \
+    G(inc_compare_local, true, frame)     \
+    G(inc_compare_local_rel, true, frame) \
+    G(inc_compare_global, true, globals)  \
+    G(inc_compare_global_rel, true, globals)
+#define KORVU_ADDRESS(name, ...) &&name,
+#define KORVU_FORM_ADDRESSES(name, ...) KORVU_EACH_WHEN(KORVU_ADDRESS, name, __VA_ARGS__)
+
+    // Indexed by the opcode byte, then the end marker, then the superinstructions; each
+    // instruction's record holds its entry (KorvuBuildProgram).
+    // clang-format off
+    static const void* const kHandlers[] = {
         &&op_call,
         &&op_ret,
         &&op_push_local,
@@ -313,45 +395,37 @@ KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t b
         &&fused_push_sub_global,
         &&fused_push_mul_local,
         &&fused_push_mul_global,
-        &&fused_compare_local_true,
-        &&fused_compare_local_false,
-        &&fused_compare_local_rel_true,
-        &&fused_compare_local_rel_false,
-        &&fused_compare_global_true,
-        &&fused_compare_global_false,
-        &&fused_compare_global_rel_true,
-        &&fused_compare_global_rel_false,
-        &&fused_inc_compare_local_true,
-        &&fused_inc_compare_local_false,
-        &&fused_inc_compare_local_rel_true,
-        &&fused_inc_compare_local_rel_false,
-        &&fused_inc_compare_global_true,
-        &&fused_inc_compare_global_false,
-        &&fused_inc_compare_global_rel_true,
-        &&fused_inc_compare_global_rel_false,
         &&fused_push_element,
         &&fused_store_element,
+        KORVU_COMPARE_JUMP_FORMS(KORVU_FORM_ADDRESSES)
     };
+    // clang-format on
     static_assert(sizeof kHandlers / sizeof kHandlers[0] == kKorvuOpCount + 1 + kKorvuFusedCount,
                   "a handler for every opcode, the end marker and every superinstruction");
-    const uint8_t* const code = code_.data();
+    if (handlers != nullptr) {
+        *handlers = kHandlers;
+        return Stop::Fault;
+    }
+
+    const KorvuFunctionEntry* const functions = functions_.data();
+    KorvuVar* const globals = globals_.data();
     KorvuStack* const st = stack_;
     KorvuEnvStack* const cs = callStack_;
-    uint32_t ip = ip_;
-    const uint8_t* operands = nullptr;
-    int32_t op = -1;
+    // The next instruction to run; the verified ip of Run starts one.
+    const KorvuInstruction* rec = program_.At(ip_);
     Stop stop = Stop::Budget;
-    // The stack's count, frame base, capacity and values live in registers while handlers run,
-    // and go back to the stack before anything else may look at it.
-    KorvuVar* values = st->values;
-    int32_t count = st->count;
+    // The stack as the running function sees it, in registers while handlers run: local i is
+    // frame[i], the frame holds size values, and room values fit from frame on before the
+    // stack must grow. It goes back to the stack before anything else may look at it.
     int32_t base = st->frameBase;
-    int32_t capacity = st->capacity;
-    ++running_;
+    KorvuVar* frame = FrameOf(st, base);
+    int32_t size = st->count - base;
+    int32_t room = st->capacity - base;
 
-#define KORVU_SAVE() (st->count = count, st->frameBase = base)
-#define KORVU_LOAD() \
-    (values = st->values, count = st->count, base = st->frameBase, capacity = st->capacity)
+#define KORVU_SAVE() (st->count = base + size, st->frameBase = base)
+#define KORVU_LOAD()                                                           \
+    (base = st->frameBase, frame = FrameOf(st, base), size = st->count - base, \
+     room = st->capacity - base)
 // A call that may read or change the stack.
 #define KORVU_OUTSIDE(call) \
     do {                    \
@@ -360,92 +434,92 @@ KorvuContext::Stop KorvuContext::Run(int32_t returnDepth, bool asTask, int64_t b
         KORVU_LOAD();       \
     } while (0)
 
-// Fetches the opcode at ip and jumps to its handler. Verified code keeps ip on instruction
-// starts; the byte after the code is the end marker, so running off the end is caught there.
-#define KORVU_NEXT()             \
-    do {                         \
-        if (--budget < 0) {      \
-            budget = 0;          \
-            stop = Stop::Budget; \
-            goto done;           \
-        }                        \
-        op = code[ip];           \
-        goto* kHandlers[op];     \
+// Counts the next instruction against the budget, then jumps to its handler. The record
+// after the last instruction is the end marker's, so running off the end is caught there.
+#define KORVU_NEXT()                           \
+    do {                                       \
+        if (kCounted && --budget < 0) {        \
+            budget = 0;                        \
+            stop = Stop::Budget;               \
+            goto done;                         \
+        }                                      \
+        goto * rec->handler[kCounted ? 0 : 1]; \
     } while (0)
 
-// A handler's first step: its operands, and ip past them (each handler knows its length).
-#define KORVU_ENTER(o)        \
-    operands = code + ip + 1; \
-    ip += 1u + kKorvuOperandLength[static_cast<int32_t>(KorvuOp::o)]
+// A handler's first step: its record, and rec on the next instruction.
+#define KORVU_ENTER() const KorvuInstruction* const in = rec++
 
 // Room for one more value on the stack.
-#define KORVU_ROOM() (count < capacity || Grow(st, &values, &capacity, count, base))
+#define KORVU_ROOM() (size < room || GrowFrame(st, base, size, &frame, &room))
 
 // Drops the top value of a frame known to hold one.
-#define KORVU_DROP()                         \
-    do {                                     \
-        KorvuVar& dropped = values[--count]; \
-        if (!dropped.IsPlain()) {            \
-            dropped.Reset();                 \
-        }                                    \
+#define KORVU_DROP()                       \
+    do {                                   \
+        KorvuVar& dropped = frame[--size]; \
+        if (!dropped.IsPlain()) {          \
+            dropped.Reset();               \
+        }                                  \
     } while (0)
 
 // INT with INT inline when the operands pass `ok` (a divisor must not be 0); anything else
 // through the general form.
 #define KORVU_INT_BINARY(o, ok, expr)                                         \
     do {                                                                      \
-        KORVU_ENTER(o);                                                       \
-        if (count - base >= 2) {                                              \
-            KorvuVar& a = values[count - 2];                                  \
-            const KorvuVar& b = values[count - 1];                            \
+        ++rec;                                                                \
+        if (size >= 2) {                                                      \
+            KorvuVar& a = frame[size - 2];                                    \
+            const KorvuVar& b = frame[size - 1];                              \
             const int32_t x = a.payload.i;                                    \
             const int32_t y = b.payload.i;                                    \
             if (a.tag == KorvuType::Int && b.tag == KorvuType::Int && (ok)) { \
                 a.payload.i = (expr);                                         \
-                --count;                                                      \
+                --size;                                                       \
                 KORVU_NEXT();                                                 \
             }                                                                 \
         }                                                                     \
-        KORVU_OUTSIDE(BinaryOp(static_cast<uint8_t>(op)));                    \
+        KORVU_OUTSIDE(BinaryOp(static_cast<uint8_t>(KorvuOp::o)));            \
         KORVU_NEXT();                                                         \
     } while (0)
 
-    if (ip >= static_cast<uint32_t>(starts_.size())) {
-        goto end_of_code;
-    }
     KORVU_NEXT();
 
 op_call : {
-    KORVU_ENTER(Call);
-    const KorvuFunctionEntry& entry = functions_[KorvuRead16(operands)];
-    if (entry.IsScript()) {
-        const int32_t callee = count - entry.parameterCount - 1;
-        if (callee < base) {
+    KORVU_ENTER();
+    const KorvuFunctionEntry& entry = functions[in->operand[0]];
+    if (in->target != nullptr) {  // a script function
+        // The callee's frame starts at its result slot, below its arguments.
+        const int32_t callee = size - entry.parameterCount - 1;
+        if (callee < 0) {
             KORVU_ERROR("Arguments are missing", "KIF_CALL");
             KORVU_NEXT();
         }
         if (cs->count == cs->capacity && !cs->Grow()) {
-            KORVU_OUTSIDE(st->PopTo(count - entry.parameterCount));  // the result slot stays
+            // The result slot stays.
+            KORVU_OUTSIDE(st->PopTo(base + size - entry.parameterCount));
             KORVU_NEXT();
         }
-        KorvuEnvFrame& frame = cs->frames[cs->count++];
-        frame.returnIp = ip;
-        frame.savedFrameBase = base;
-        base = callee;
-        ip = entry.codeOffset;
+        KorvuEnvFrame& call = cs->frames[cs->count++];
+        call.returnIp = rec->offset;
+        call.savedFrameBase = base;
+        base += callee;
+        frame += callee;
+        size -= callee;
+        room -= callee;
+        rec = in->target;
         KORVU_NEXT();
     }
-    ip_ = ip;              // a callback may call back in: its calls return here
+    ip_ = rec->offset;     // a callback may call back in: its calls return here
     budgetLeft_ = budget;  // and spend from this run's budget
     KORVU_OUTSIDE(CallNative(entry));
-    budget = budgetLeft_;
+    if (kCounted) {
+        budget = budgetLeft_;
+    }
     KORVU_NEXT();
 }
 
 op_ret : {
-    KORVU_ENTER(Ret);
-    const int32_t keep = base + 1;
-    while (count > keep) {
+    ++rec;
+    while (size > 1) {
         KORVU_DROP();
     }
     if (cs->count == 0) {
@@ -453,9 +527,19 @@ op_ret : {
         stop = Stop::Fault;
         goto done;
     }
-    const KorvuEnvFrame& frame = cs->frames[--cs->count];
-    ip = frame.returnIp;
-    base = frame.savedFrameBase;
+    const KorvuEnvFrame& call = cs->frames[--cs->count];
+    const int32_t count = base + size;
+    base = call.savedFrameBase;
+    frame = FrameOf(st, base);
+    size = count - base;
+    room = st->capacity - base;
+    // Frames come from CALL and from calls made from outside, which both record the offset of
+    // an instruction; one set otherwise is refused here.
+    const KorvuInstruction* const back = program_.At(call.returnIp);
+    if (back == nullptr) {
+        goto end_of_code;
+    }
+    rec = back;
     if (cs->count == returnDepth) {
         stop = Stop::Returned;
         goto done;
@@ -464,29 +548,25 @@ op_ret : {
 }
 
 op_push_local : {
-    KORVU_ENTER(PushLocal);
-    const int32_t at = base + operands[0];
-    if (at < count && KORVU_ROOM()) {
-        const KorvuVar& from = values[at];
-        KorvuVar& to = values[count];
-        if (from.IsPlain()) {
-            to.CopyPlain(from);
-        } else {
-            to.Assign(from);
-        }
-        ++count;
-    } else if (at >= count) {
-        KORVU_OUTSIDE(st->Item(operands[0]));  // reports the failed check
+    KORVU_ENTER();
+    const int32_t local = in->operand[0];
+    if (local < size) {
         if (KORVU_ROOM()) {
-            values[count++].tag = KorvuType::Undefined;
+            CopyToFreeSlot(frame[size], frame[local]);
+            ++size;
+        }
+    } else {
+        KORVU_OUTSIDE(st->Item(local));  // reports the failed check
+        if (KORVU_ROOM()) {
+            frame[size++].tag = KorvuType::Undefined;
         }
     }
     KORVU_NEXT();
 }
 
 op_pop : {
-    KORVU_ENTER(Pop);
-    if (count > base) {
+    ++rec;
+    if (size > 0) {
         KORVU_DROP();
     } else {
         KORVU_OUTSIDE(st->Pop());  // reports the empty frame
@@ -495,58 +575,52 @@ op_pop : {
 }
 
 // INC_LOCAL and DEC_LOCAL: an INT local steps inline; anything else through the general form.
-#define KORVU_STEP_LOCAL(o, delta)                              \
+#define KORVU_STEP_LOCAL(delta)                                 \
     do {                                                        \
-        KORVU_ENTER(o);                                         \
-        const int32_t at = base + operands[0];                  \
-        KorvuVar* v = at < count ? &values[at] : nullptr;       \
+        KORVU_ENTER();                                          \
+        const int32_t local = in->operand[0];                   \
+        KorvuVar* v = local < size ? &frame[local] : nullptr;   \
         if (v != nullptr && v->tag == KorvuType::Int) {         \
             v->payload.i = KorvuWrapAdd(v->payload.i, (delta)); \
         } else {                                                \
-            KORVU_OUTSIDE(StepLocal(operands[0], (delta)));     \
+            KORVU_OUTSIDE(StepLocal(local, (delta)));           \
         }                                                       \
         KORVU_NEXT();                                           \
     } while (0)
 
 op_inc_local:
-    KORVU_STEP_LOCAL(IncLocal, 1);
+    KORVU_STEP_LOCAL(1);
 op_dec_local:
-    KORVU_STEP_LOCAL(DecLocal, -1);
+    KORVU_STEP_LOCAL(-1);
 
 op_copy_local : {
-    KORVU_ENTER(CopyLocal);
-    const int32_t to = base + operands[0];
-    const int32_t from = base + operands[1];
-    if (to < count && from < count) {
-        values[to].Assign(values[from]);
+    KORVU_ENTER();
+    const int32_t to = in->operand[0];
+    const int32_t from = in->operand[1];
+    if (to < size && from < size) {
+        frame[to].Assign(frame[from]);
     } else {
         KORVU_SAVE();
-        KorvuVar& dest = st->Item(operands[0]);
-        dest.Assign(st->Item(operands[1]));
+        KorvuVar& dest = st->Item(to);
+        dest.Assign(st->Item(from));
         KORVU_LOAD();
     }
     KORVU_NEXT();
 }
 
 op_push_global : {
-    KORVU_ENTER(PushGlobal);
+    KORVU_ENTER();
     if (KORVU_ROOM()) {
-        const KorvuVar& from = globals_[KorvuRead16(operands)];
-        KorvuVar& to = values[count];
-        if (from.IsPlain()) {
-            to.CopyPlain(from);
-        } else {
-            to.Assign(from);
-        }
-        ++count;
+        CopyToFreeSlot(frame[size], globals[in->operand[0]]);
+        ++size;
     }
     KORVU_NEXT();
 }
 
 op_push_undef : {
-    KORVU_ENTER(PushUndefined);
+    ++rec;
     if (KORVU_ROOM()) {
-        values[count++].tag = KorvuType::Undefined;
+        frame[size++].tag = KorvuType::Undefined;
     }
     KORVU_NEXT();
 }
@@ -564,58 +638,40 @@ op_lt:
 op_gt:
     KORVU_INT_BINARY(Gt, true, x > y ? 1 : 0);
 
-// The conditional jumps: pop the value, then jump when its truth is the one asked for.
-op_jump_if_true : {
-    KORVU_ENTER(JumpIfTrue);
-    if (PopTruth(st, values, &count, base)) {
-        ip = KorvuRead32(operands);
-    }
-    KORVU_NEXT();
-}
-
-op_jump_if_false : {
-    KORVU_ENTER(JumpIfFalse);
-    if (!PopTruth(st, values, &count, base)) {
-        ip = KorvuRead32(operands);
-    }
-    KORVU_NEXT();
-}
-
+// The conditional jumps, absolute or relative alike (their targets are resolved): pop the
+// value, then jump when its truth is the one asked for.
+op_jump_if_true:
 op_jump_rel_if_true : {
-    KORVU_ENTER(JumpRelIfTrue);
-    if (PopTruth(st, values, &count, base)) {
-        ip = static_cast<uint32_t>(static_cast<int64_t>(ip) + KorvuRelativeOffset(operands));
+    KORVU_ENTER();
+    if (PopTruth(st, frame, &size, base)) {
+        rec = in->target;
     }
     KORVU_NEXT();
 }
 
+op_jump_if_false:
 op_jump_rel_if_false : {
-    KORVU_ENTER(JumpRelIfFalse);
-    if (!PopTruth(st, values, &count, base)) {
-        ip = static_cast<uint32_t>(static_cast<int64_t>(ip) + KorvuRelativeOffset(operands));
+    KORVU_ENTER();
+    if (!PopTruth(st, frame, &size, base)) {
+        rec = in->target;
     }
     KORVU_NEXT();
 }
 
 op_jump:
-    KORVU_ENTER(Jump);
-    ip = KorvuRead32(operands);
-    KORVU_NEXT();
-
 op_jump_rel:
-    KORVU_ENTER(JumpRel);
-    ip = static_cast<uint32_t>(static_cast<int64_t>(ip) + KorvuRelativeOffset(operands));
+    rec = rec->target;
     KORVU_NEXT();
 
 op_pop_local : {
-    KORVU_ENTER(PopLocal);
-    const int32_t at = base + operands[0];
-    if (at < count) {
-        KorvuVar* dest = &values[at];
-        const KorvuVar& top = values[count - 1];
+    KORVU_ENTER();
+    const int32_t local = in->operand[0];
+    if (local < size) {
+        KorvuVar* dest = &frame[local];
+        const KorvuVar& top = frame[size - 1];
         if (dest->IsPlain() && top.IsPlain()) {
             dest->CopyPlain(top);
-            --count;
+            --size;
             KORVU_NEXT();
         }
         if (dest->tag == KorvuType::Ref) {
@@ -626,7 +682,7 @@ op_pop_local : {
         KORVU_DROP();
     } else {
         KORVU_SAVE();
-        KorvuVar* dest = st->Item(operands[0]).Follow();
+        KorvuVar* dest = st->Item(local).Follow();
         dest->Assign(st->TopItem());
         st->Pop();
         KORVU_LOAD();
@@ -646,65 +702,66 @@ op_mod:
     KORVU_INT_BINARY(Mod, y != 0, KorvuWrapMod(x, y));
 
 op_to_string:
-    KORVU_ENTER(ToString);
+    ++rec;
     KORVU_OUTSIDE(ConvertTop(KorvuType::String));
     KORVU_NEXT();
 op_to_int:
-    KORVU_ENTER(ToInt);
+    ++rec;
     KORVU_OUTSIDE(ConvertTop(KorvuType::Int));
     KORVU_NEXT();
 op_to_float:
-    KORVU_ENTER(ToFloat);
+    ++rec;
     KORVU_OUTSIDE(ConvertTop(KorvuType::Float));
     KORVU_NEXT();
 
 op_nop:
-    KORVU_ENTER(Nop);
-    KORVU_NEXT();
 op_nop4:
-    KORVU_ENTER(Nop4);
+    ++rec;
     KORVU_NEXT();
 
 op_ref_local : {
-    KORVU_ENTER(RefLocal);
-    const int32_t at = base + operands[0];
-    if (at >= count) {
-        KORVU_OUTSIDE(st->Item(operands[0]));
+    KORVU_ENTER();
+    const int32_t local = in->operand[0];
+    if (local >= size) {
+        KORVU_OUTSIDE(st->Item(local));
         if (KORVU_ROOM()) {
-            values[count++].tag = KorvuType::Undefined;
+            frame[size++].tag = KorvuType::Undefined;
         }
     } else if (KORVU_ROOM()) {
-        values[count++].SetRef(st->GetAnchor(), at);
+        frame[size++].SetRef(st->GetAnchor(), base + local);
     }
     KORVU_NEXT();
 }
 
-op_ref_element:
-    KORVU_ENTER(RefElement);
-    KORVU_OUTSIDE(RefElement(static_cast<int32_t>(KorvuRead16(operands)),
-                             static_cast<int32_t>(KorvuRead16(operands + 2))));
+op_ref_element : {
+    KORVU_ENTER();
+    KORVU_OUTSIDE(RefElement(in->operand[0], in->operand[1]));
     KORVU_NEXT();
+}
 
-op_set_global:
-    KORVU_ENTER(SetGlobalFromLocal);
-    KORVU_OUTSIDE(globals_[KorvuRead16(operands)].Assign(st->Item(operands[2])));
+op_set_global : {
+    KORVU_ENTER();
+    KORVU_OUTSIDE(globals[in->operand[0]].Assign(st->Item(in->operand[1])));
     KORVU_NEXT();
+}
 
-op_pop_global:
-    KORVU_ENTER(PopGlobal);
+op_pop_global : {
+    KORVU_ENTER();
     KORVU_SAVE();
-    globals_[KorvuRead16(operands)].Assign(st->TopItem());
+    globals[in->operand[0]].Assign(st->TopItem());
     st->Pop();
     KORVU_LOAD();
     KORVU_NEXT();
+}
 
-op_start_task:
-    KORVU_ENTER(StartTask);
-    KORVU_OUTSIDE(StartTask(ip + KorvuRead16(operands)));
+op_start_task : {
+    KORVU_ENTER();
+    KORVU_OUTSIDE(StartTask(in->target->offset));
     KORVU_NEXT();
+}
 
 op_end_task:
-    KORVU_ENTER(EndTask);
+    ++rec;
     if (asTask) {
         stop = Stop::TaskEnded;
         goto done;
@@ -712,7 +769,7 @@ op_end_task:
     KORVU_NEXT();
 
 op_wait : {
-    KORVU_ENTER(Wait);
+    ++rec;
     if (asTask) {
         bool yielded = false;
         KORVU_OUTSIDE(yielded = Wait());
@@ -730,33 +787,33 @@ op_or:
     KORVU_INT_BINARY(Or, true, x != 0 || y != 0 ? 1 : 0);
 
 op_not:
-    KORVU_ENTER(Not);
-    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(op)));
+    ++rec;
+    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(KorvuOp::Not)));
     KORVU_NEXT();
 op_sizeof:
-    KORVU_ENTER(Sizeof);
-    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(op)));
+    ++rec;
+    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(KorvuOp::Sizeof)));
     KORVU_NEXT();
 op_negate:
-    KORVU_ENTER(Negate);
-    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(op)));
+    ++rec;
+    KORVU_OUTSIDE(UnaryOp(static_cast<uint8_t>(KorvuOp::Negate)));
     KORVU_NEXT();
 
-op_make_array:
-    KORVU_ENTER(MakeArray);
-    KORVU_OUTSIDE(MakeArray(static_cast<int32_t>(KorvuRead16(operands))));
+op_make_array : {
+    KORVU_ENTER();
+    KORVU_OUTSIDE(MakeArray(in->operand[0]));
     KORVU_NEXT();
+}
 
 op_get_element : {
-    KORVU_ENTER(GetElement);
-    const int32_t local = static_cast<int32_t>(KorvuRead16(operands));
-    const int32_t at = base + local;
+    KORVU_ENTER();
+    const int32_t local = in->operand[0];
     // The local must lie below the index, which is popped first.
-    if (at < count - 1) {
-        KorvuVar& index = values[count - 1];
-        const KorvuVar* array = &values[at];
-        if (index.tag == KorvuType::Int && array->tag == KorvuType::Array) {
-            const KorvuArray& items = *array->payload.array;
+    if (local < size - 1) {
+        KorvuVar& index = frame[size - 1];
+        const KorvuVar& array = frame[local];
+        if (index.tag == KorvuType::Int && array.tag == KorvuType::Array) {
+            const KorvuArray& items = *array.payload.array;
             const int32_t i = index.payload.i;
             if (i >= 0 && i < items.count && items.items[i].IsPlain()) {
                 index.CopyPlain(items.items[i]);  // the index slot becomes the element
@@ -764,21 +821,20 @@ op_get_element : {
             }
         }
     }
-    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(op), local));
+    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(KorvuOp::GetElement), local));
     KORVU_NEXT();
 }
 
 op_set_element : {
-    KORVU_ENTER(SetElement);
-    const int32_t local = static_cast<int32_t>(KorvuRead16(operands));
-    const int32_t at = base + local;
+    KORVU_ENTER();
+    const int32_t local = in->operand[0];
     // The local must lie below the value and the index.
-    if (at < count - 2) {
-        const KorvuVar& index = values[count - 1];
-        const KorvuVar& value = values[count - 2];
-        KorvuVar* array = &values[at];
-        if (index.tag == KorvuType::Int && array->tag == KorvuType::Array && value.IsPlain()) {
-            KorvuArray& items = *array->payload.array;
+    if (local < size - 2) {
+        const KorvuVar& index = frame[size - 1];
+        const KorvuVar& value = frame[size - 2];
+        KorvuVar& array = frame[local];
+        if (index.tag == KorvuType::Int && array.tag == KorvuType::Array && value.IsPlain()) {
+            KorvuArray& items = *array.payload.array;
             const int32_t i = index.payload.i;
             KorvuVar* element = nullptr;
             if (i >= 0 && i < items.count) {
@@ -789,197 +845,158 @@ op_set_element : {
             }
             if (element != nullptr && element->IsPlain()) {
                 element->CopyPlain(value);
-                count -= 2;
+                size -= 2;
                 KORVU_NEXT();
             }
         }
     }
-    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(op), local));
+    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(KorvuOp::SetElement), local));
     KORVU_NEXT();
 }
 
-op_inc_element:
-    KORVU_ENTER(IncElement);
-    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(op), static_cast<int32_t>(KorvuRead16(operands))));
+op_inc_element : {
+    KORVU_ENTER();
+    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(KorvuOp::IncElement), in->operand[0]));
     KORVU_NEXT();
-op_dec_element:
-    KORVU_ENTER(DecElement);
-    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(op), static_cast<int32_t>(KorvuRead16(operands))));
+}
+op_dec_element : {
+    KORVU_ENTER();
+    KORVU_OUTSIDE(ElementOp(static_cast<uint8_t>(KorvuOp::DecElement), in->operand[0]));
     KORVU_NEXT();
+}
 
-// Superinstructions. Each runs only when the sequence cannot fail, needs no stack growth and
-// fits in the budget; otherwise its first instruction runs on its own.
-#define KORVU_UNFUSED(first, label)                \
-    do {                                           \
-        op = static_cast<int32_t>(KorvuOp::first); \
-        goto label;                                \
+// Superinstructions. Each runs only when none of its instructions can fail, the stack needs
+// no growth and the budget covers all of them; otherwise its first instruction runs alone.
+// The budget has paid for the first instruction already. The frame must hold `reach` values
+// for the slots to lie in it.
+#define KORVU_AFFORD(rest) (!kCounted || budget >= (rest))
+#define KORVU_SPEND(rest)     \
+    do {                      \
+        if (kCounted) {       \
+            budget -= (rest); \
+        }                     \
     } while (0)
+#define KORVU_SLOT(from, k) SlotAt(from, rec->slot[k])
 
-// The second operand, its operand bytes at ip + o: local b, global g, or element t[i] (the
-// pair PUSH_LOCAL i; GET_ELEMENT t).
-#define KORVU_SECOND_LOCAL(o)                \
-    const int32_t b = base + code[ip + (o)]; \
-    const bool secondOk = b < count;         \
-    const KorvuVar& y = secondOk ? values[b] : kNoValue
-#define KORVU_SECOND_GLOBAL(o)  \
-    const bool secondOk = true; \
-    const KorvuVar& y = globals_[KorvuRead16(code + ip + (o))]
-#define KORVU_SECOND_ELEMENT(o)                                                      \
-    const KorvuVar* element =                                                        \
-        PlainElement(values, count, base + code[ip + (o)],                           \
-                     base + static_cast<int32_t>(KorvuRead16(code + ip + (o) + 2))); \
-    const bool secondOk = element != nullptr;                                        \
-    const KorvuVar& y = secondOk ? *element : kNoValue
+// The second operand of an arithmetic superinstruction: a local b or a global g (slot 1 of
+// frame or of the globals), or the element t[i] of locals i and t (slots 1 and 3), null when
+// the element is none that GET_ELEMENT would take on its fast path.
+#define KORVU_SECOND_SLOT(from) SlotAddress(from, rec->slot[1])
+#define KORVU_SECOND_ELEMENT(from) PlainElement(KORVU_SLOT(from, 1), KORVU_SLOT(from, 3))
+#define KORVU_SLOT_HELD(y) true
+#define KORVU_ELEMENT_HELD(y) ((y) != nullptr)
 
-// c := a op second: PUSH_LOCAL a; <second>; op; POP_LOCAL c.
-#define KORVU_FUSED_SET(label, second, bytes, steps, kernel)                            \
-    label : {                                                                           \
-        const int32_t a = base + code[ip + 1];                                          \
-        second(3);                                                                      \
-        const int32_t c = base + code[ip + 2 + (bytes) + 2];                            \
-        if (budget >= 2 + (steps) && count + 2 <= capacity && a < count && secondOk &&  \
-            c < count) {                                                                \
-            const KorvuVar& x = values[a];                                              \
-            KorvuVar& dest = values[c];                                                 \
-            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int && dest.IsPlain()) { \
-                const int32_t result = kernel(x.payload.i, y.payload.i);                \
-                dest.tag = KorvuType::Int;                                              \
-                dest.payload.i = result;                                                \
-                ip += 2u + (bytes) + 3u;                                                \
-                budget -= 2 + (steps);                                                  \
-                op = static_cast<int32_t>(KorvuOp::PopLocal);                           \
-                KORVU_NEXT();                                                           \
-            }                                                                           \
-        }                                                                               \
-        KORVU_UNFUSED(PushLocal, op_push_local);                                        \
+// c := a op y: PUSH_LOCAL a; PUSH_LOCAL b | PUSH_GLOBAL g | PUSH_LOCAL i, GET_ELEMENT t; op;
+// POP_LOCAL c, `length` instructions. The destination must hold an INT already (any other one
+// runs the instructions singly, and then holds one).
+#define KORVU_FUSED_SET(label, second, held, from, length, kernel)                 \
+    label : {                                                                      \
+        constexpr int32_t kLength = (length);                                      \
+        if (KORVU_AFFORD(kLength - 1) && size + 2 <= room && rec->reach <= size) { \
+            const KorvuVar& x = KORVU_SLOT(frame, 0);                              \
+            const KorvuVar* const y = second(from);                                \
+            KorvuVar& dest = KORVU_SLOT(frame, 2);                                 \
+            if (held(y) && AllInt(x, *y, dest)) {                                  \
+                dest.payload.i = kernel(x.payload.i, y->payload.i);                \
+                rec += kLength;                                                    \
+                KORVU_SPEND(kLength - 1);                                          \
+                KORVU_NEXT();                                                      \
+            }                                                                      \
+        }                                                                          \
+        goto op_push_local;                                                        \
     }
 
-// push a op second: PUSH_LOCAL a; <second>; op.
-#define KORVU_FUSED_PUSH(label, second, bytes, kernel, arithmetic)           \
-    label : {                                                                \
-        const int32_t a = base + code[ip + 1];                               \
-        second(3);                                                           \
-        if (budget >= 2 && count + 2 <= capacity && a < count && secondOk) { \
-            const KorvuVar& x = values[a];                                   \
-            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int) {        \
-                const int32_t result = kernel(x.payload.i, y.payload.i);     \
-                KorvuVar& to = values[count++];                              \
-                to.tag = KorvuType::Int;                                     \
-                to.payload.i = result;                                       \
-                ip += 2u + (bytes) + 1u;                                     \
-                budget -= 2;                                                 \
-                op = static_cast<int32_t>(KorvuOp::arithmetic);              \
-                KORVU_NEXT();                                                \
-            }                                                                \
-        }                                                                    \
-        KORVU_UNFUSED(PushLocal, op_push_local);                             \
+// push a op y: PUSH_LOCAL a; PUSH_LOCAL b | PUSH_GLOBAL g; op.
+#define KORVU_FUSED_PUSH(label, from, kernel)                            \
+    label : {                                                            \
+        if (KORVU_AFFORD(2) && size + 2 <= room && rec->reach <= size) { \
+            const KorvuVar& x = KORVU_SLOT(frame, 0);                    \
+            const KorvuVar& y = KORVU_SLOT(from, 1);                     \
+            if (AllInt(x, y, x)) {                                       \
+                const int32_t result = kernel(x.payload.i, y.payload.i); \
+                KorvuVar& to = frame[size++];                            \
+                to.tag = KorvuType::Int;                                 \
+                to.payload.i = result;                                   \
+                rec += 3;                                                \
+                KORVU_SPEND(2);                                          \
+                KORVU_NEXT();                                            \
+            }                                                            \
+        }                                                                \
+        goto op_push_local;                                              \
     }
 
-// The jump of a fused comparison whose compare opcode stands at `compare`: taken when the
-// result is `sense`, to an absolute target or by a relative offset.
-#define KORVU_COMPARE_AND_JUMP(compare, sense, absolute)                                       \
-    do {                                                                                       \
-        const int32_t mask = kCompareMasks[code[compare] - static_cast<uint8_t>(KorvuOp::Eq)]; \
-        const bool truth = (IntCompareBits(x.payload.i, y.payload.i) & mask) != 0;             \
-        const uint32_t next = (compare) + ((absolute) ? 6u : 4u);                              \
-        if (truth != (sense)) {                                                                \
-            ip = next;                                                                         \
-        } else if (absolute) {                                                                 \
-            ip = KorvuRead32(code + (compare) + 2);                                            \
-        } else {                                                                               \
-            ip = static_cast<uint32_t>(static_cast<int64_t>(next) +                            \
-                                       KorvuRelativeOffset(code + (compare) + 2));             \
-        }                                                                                      \
-        op = code[(compare) + 1];                                                              \
-    } while (0)
-
-// PUSH_LOCAL a; <second>; EQ .. GT; a conditional jump.
-#define KORVU_FUSED_COMPARE_JUMP(label, second, bytes, sense, absolute)      \
-    label : {                                                                \
-        const int32_t a = base + code[ip + 1];                               \
-        second(3);                                                           \
-        if (budget >= 3 && count + 2 <= capacity && a < count && secondOk) { \
-            const KorvuVar& x = values[a];                                   \
-            if (x.tag == KorvuType::Int && y.tag == KorvuType::Int) {        \
-                KORVU_COMPARE_AND_JUMP(ip + 2u + (bytes), sense, absolute);  \
-                budget -= 3;                                                 \
-                KORVU_NEXT();                                                \
-            }                                                                \
-        }                                                                    \
-        KORVU_UNFUSED(PushLocal, op_push_local);                             \
+// [INC_LOCAL k;] PUSH_LOCAL a; PUSH_LOCAL b | PUSH_GLOBAL g; EQ .. GT; a conditional jump,
+// taken when the comparison meets `when`: the test (and step) of a loop, or of an if.
+#define KORVU_FUSED_COMPARE_JUMP(label, increment, from, when)                     \
+    label : {                                                                      \
+        constexpr int32_t kLength = (increment) ? 5 : 4;                           \
+        if (KORVU_AFFORD(kLength - 1) && size + 2 <= room && rec->reach <= size) { \
+            KorvuVar& x = KORVU_SLOT(frame, 0);                                    \
+            const KorvuVar& y = KORVU_SLOT(from, 1);                               \
+            KorvuVar& step = (increment) ? KORVU_SLOT(frame, 2) : x;               \
+            if (AllInt(x, y, step)) {                                              \
+                if (increment) {                                                   \
+                    step.payload.i = KorvuWrapAdd(step.payload.i, 1);              \
+                }                                                                  \
+                if (Holds<KorvuJumpWhen::when>(x.payload.i, y.payload.i)) {        \
+                    rec = rec->target;                                             \
+                } else {                                                           \
+                    rec += kLength;                                                \
+                }                                                                  \
+                KORVU_SPEND(kLength - 1);                                          \
+                KORVU_NEXT();                                                      \
+            }                                                                      \
+        }                                                                          \
+        if (increment) {                                                           \
+            goto op_inc_local;                                                     \
+        }                                                                          \
+        goto op_push_local;                                                        \
     }
+#define KORVU_FORM_HANDLERS(name, ...) KORVU_EACH_WHEN(KORVU_FUSED_COMPARE_JUMP, name, __VA_ARGS__)
 
-// INC_LOCAL i; then the comparison and jump above: the step and test of a counted loop.
-#define KORVU_FUSED_INC_COMPARE_JUMP(label, second, bytes, sense, absolute)                     \
-    label : {                                                                                   \
-        const int32_t counter = base + code[ip + 1];                                            \
-        const int32_t a = base + code[ip + 3];                                                  \
-        second(5);                                                                              \
-        if (budget >= 4 && count + 2 <= capacity && counter < count && a < count && secondOk) { \
-            KorvuVar& step = values[counter];                                                   \
-            const KorvuVar& x = values[a];                                                      \
-            if (step.tag == KorvuType::Int && x.tag == KorvuType::Int &&                        \
-                y.tag == KorvuType::Int) {                                                      \
-                step.payload.i = KorvuWrapAdd(step.payload.i, 1);                               \
-                KORVU_COMPARE_AND_JUMP(ip + 4u + (bytes), sense, absolute);                     \
-                budget -= 4;                                                                    \
-                KORVU_NEXT();                                                                   \
-            }                                                                                   \
-        }                                                                                       \
-        KORVU_UNFUSED(IncLocal, op_inc_local);                                                  \
-    }
-
-// The four jumps of a compare-and-jump family.
-#define KORVU_FUSED_JUMPS(family, prefix, second, bytes)          \
-    family(prefix##_true, second, bytes, true, true)              \
-        family(prefix##_false, second, bytes, false, true)        \
-            family(prefix##_rel_true, second, bytes, true, false) \
-                family(prefix##_rel_false, second, bytes, false, false)
-
-    KORVU_FUSED_SET(fused_set_add_local, KORVU_SECOND_LOCAL, 2, 1, KorvuWrapAdd)
-    KORVU_FUSED_SET(fused_set_add_global, KORVU_SECOND_GLOBAL, 3, 1, KorvuWrapAdd)
-    KORVU_FUSED_SET(fused_set_add_element, KORVU_SECOND_ELEMENT, 5, 2, KorvuWrapAdd)
-    KORVU_FUSED_SET(fused_set_sub_local, KORVU_SECOND_LOCAL, 2, 1, KorvuWrapSub)
-    KORVU_FUSED_SET(fused_set_sub_global, KORVU_SECOND_GLOBAL, 3, 1, KorvuWrapSub)
-    KORVU_FUSED_SET(fused_set_sub_element, KORVU_SECOND_ELEMENT, 5, 2, KorvuWrapSub)
-    KORVU_FUSED_SET(fused_set_mul_local, KORVU_SECOND_LOCAL, 2, 1, KorvuWrapMul)
-    KORVU_FUSED_SET(fused_set_mul_global, KORVU_SECOND_GLOBAL, 3, 1, KorvuWrapMul)
-    KORVU_FUSED_SET(fused_set_mul_element, KORVU_SECOND_ELEMENT, 5, 2, KorvuWrapMul)
-    KORVU_FUSED_PUSH(fused_push_add_local, KORVU_SECOND_LOCAL, 2, KorvuWrapAdd, Add)
-    KORVU_FUSED_PUSH(fused_push_add_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapAdd, Add)
-    KORVU_FUSED_PUSH(fused_push_sub_local, KORVU_SECOND_LOCAL, 2, KorvuWrapSub, Sub)
-    KORVU_FUSED_PUSH(fused_push_sub_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapSub, Sub)
-    KORVU_FUSED_PUSH(fused_push_mul_local, KORVU_SECOND_LOCAL, 2, KorvuWrapMul, Mul)
-    KORVU_FUSED_PUSH(fused_push_mul_global, KORVU_SECOND_GLOBAL, 3, KorvuWrapMul, Mul)
-    KORVU_FUSED_JUMPS(KORVU_FUSED_COMPARE_JUMP, fused_compare_local, KORVU_SECOND_LOCAL, 2)
-    KORVU_FUSED_JUMPS(KORVU_FUSED_COMPARE_JUMP, fused_compare_global, KORVU_SECOND_GLOBAL, 3)
-    KORVU_FUSED_JUMPS(KORVU_FUSED_INC_COMPARE_JUMP, fused_inc_compare_local, KORVU_SECOND_LOCAL, 2)
-    KORVU_FUSED_JUMPS(KORVU_FUSED_INC_COMPARE_JUMP, fused_inc_compare_global, KORVU_SECOND_GLOBAL,
-                      3)
+    KORVU_FUSED_SET(fused_set_add_local, KORVU_SECOND_SLOT, KORVU_SLOT_HELD, frame, 4, KorvuWrapAdd)
+    KORVU_FUSED_SET(fused_set_add_global, KORVU_SECOND_SLOT, KORVU_SLOT_HELD, globals, 4,
+                    KorvuWrapAdd)
+    KORVU_FUSED_SET(fused_set_add_element, KORVU_SECOND_ELEMENT, KORVU_ELEMENT_HELD, frame, 5,
+                    KorvuWrapAdd)
+    KORVU_FUSED_SET(fused_set_sub_local, KORVU_SECOND_SLOT, KORVU_SLOT_HELD, frame, 4, KorvuWrapSub)
+    KORVU_FUSED_SET(fused_set_sub_global, KORVU_SECOND_SLOT, KORVU_SLOT_HELD, globals, 4,
+                    KorvuWrapSub)
+    KORVU_FUSED_SET(fused_set_sub_element, KORVU_SECOND_ELEMENT, KORVU_ELEMENT_HELD, frame, 5,
+                    KorvuWrapSub)
+    KORVU_FUSED_SET(fused_set_mul_local, KORVU_SECOND_SLOT, KORVU_SLOT_HELD, frame, 4, KorvuWrapMul)
+    KORVU_FUSED_SET(fused_set_mul_global, KORVU_SECOND_SLOT, KORVU_SLOT_HELD, globals, 4,
+                    KorvuWrapMul)
+    KORVU_FUSED_SET(fused_set_mul_element, KORVU_SECOND_ELEMENT, KORVU_ELEMENT_HELD, frame, 5,
+                    KorvuWrapMul)
+    KORVU_FUSED_PUSH(fused_push_add_local, frame, KorvuWrapAdd)
+    KORVU_FUSED_PUSH(fused_push_add_global, globals, KorvuWrapAdd)
+    KORVU_FUSED_PUSH(fused_push_sub_local, frame, KorvuWrapSub)
+    KORVU_FUSED_PUSH(fused_push_sub_global, globals, KorvuWrapSub)
+    KORVU_FUSED_PUSH(fused_push_mul_local, frame, KorvuWrapMul)
+    KORVU_FUSED_PUSH(fused_push_mul_global, globals, KorvuWrapMul)
+    KORVU_COMPARE_JUMP_FORMS(KORVU_FORM_HANDLERS)
 
 // push t[i]: PUSH_LOCAL i; GET_ELEMENT t.
 fused_push_element : {
-    const KorvuVar* element = PlainElement(values, count, base + code[ip + 1],
-                                           base + static_cast<int32_t>(KorvuRead16(code + ip + 3)));
-    if (budget >= 1 && count + 1 <= capacity && element != nullptr) {
-        values[count++].CopyPlain(*element);
-        ip += 5;
-        budget -= 1;
-        op = static_cast<int32_t>(KorvuOp::GetElement);
-        KORVU_NEXT();
+    if (KORVU_AFFORD(1) && size + 1 <= room && rec->reach <= size) {
+        const KorvuVar* const element = PlainElement(KORVU_SLOT(frame, 0), KORVU_SLOT(frame, 1));
+        if (element != nullptr) {
+            frame[size++].CopyPlain(*element);
+            rec += 2;
+            KORVU_SPEND(1);
+            KORVU_NEXT();
+        }
     }
-    KORVU_UNFUSED(PushLocal, op_push_local);
+    goto op_push_local;
 }
 
 // t[i] := v: PUSH_LOCAL v; PUSH_LOCAL i; SET_ELEMENT t, within the array's capacity.
 fused_store_element : {
-    const int32_t v = base + code[ip + 1];
-    const int32_t i = base + code[ip + 3];
-    const int32_t t = base + static_cast<int32_t>(KorvuRead16(code + ip + 5));
-    if (budget >= 2 && count + 2 <= capacity && v < count && i < count && t < count) {
-        const KorvuVar& value = values[v];
-        const KorvuVar& index = values[i];
-        KorvuVar& array = values[t];
+    if (KORVU_AFFORD(2) && size + 2 <= room && rec->reach <= size) {
+        const KorvuVar& value = KORVU_SLOT(frame, 0);
+        const KorvuVar& index = KORVU_SLOT(frame, 1);
+        KorvuVar& array = KORVU_SLOT(frame, 2);
         if (value.IsPlain() && index.tag == KorvuType::Int && array.tag == KorvuType::Array) {
             KorvuArray& items = *array.payload.array;
             const int32_t k = index.payload.i;
@@ -989,14 +1006,13 @@ fused_store_element : {
                 if (k >= items.count) {
                     items.count = k + 1;
                 }
-                ip += 7;
-                budget -= 2;
-                op = static_cast<int32_t>(KorvuOp::SetElement);
+                rec += 3;
+                KORVU_SPEND(2);
                 KORVU_NEXT();
             }
         }
     }
-    KORVU_UNFUSED(PushLocal, op_push_local);
+    goto op_push_local;
 }
 
 end_of_code:
@@ -1005,12 +1021,14 @@ end_of_code:
 
 done:
     KORVU_SAVE();
-    ip_ = ip;
+    ip_ = rec->offset;
     budgetLeft_ = budget;
-    --running_;
-    *lastOpcode = op == kKorvuEndOfCode ? -1 : op;
     return stop;
 
+#undef KORVU_EACH_WHEN
+#undef KORVU_COMPARE_JUMP_FORMS
+#undef KORVU_ADDRESS
+#undef KORVU_FORM_ADDRESSES
 #undef KORVU_SAVE
 #undef KORVU_LOAD
 #undef KORVU_OUTSIDE
@@ -1020,14 +1038,15 @@ done:
 #undef KORVU_DROP
 #undef KORVU_INT_BINARY
 #undef KORVU_STEP_LOCAL
-#undef KORVU_UNFUSED
-#undef KORVU_SECOND_LOCAL
-#undef KORVU_SECOND_GLOBAL
+#undef KORVU_AFFORD
+#undef KORVU_SPEND
+#undef KORVU_SLOT
 #undef KORVU_FUSED_SET
+#undef KORVU_SECOND_SLOT
+#undef KORVU_SECOND_ELEMENT
+#undef KORVU_SLOT_HELD
+#undef KORVU_ELEMENT_HELD
 #undef KORVU_FUSED_PUSH
 #undef KORVU_FUSED_COMPARE_JUMP
-#undef KORVU_SECOND_ELEMENT
-#undef KORVU_COMPARE_AND_JUMP
-#undef KORVU_FUSED_INC_COMPARE_JUMP
-#undef KORVU_FUSED_JUMPS
+#undef KORVU_FORM_HANDLERS
 }

@@ -1,4 +1,5 @@
-// The test pattern: colour bars, a textured quad, the blend modes, lines, a lit quad and text.
+// The test pattern: colour bars, a textured quad, the blend modes, lines, a lit quad, a playing
+// clip and text.
 #include "tools/testpattern/pattern.h"
 
 #include <SDL.h>
@@ -12,12 +13,14 @@
 #include "gfx/runtime/gf_image.h"
 #include "gfx/runtime/platform/gfx_light.h"
 #include "gfx/runtime/platform/gfx_system.h"
+#include "tools/testpattern/pattern_clip.h"
 #include "tools/testpattern/pattern_text.h"
 
 namespace {
 
 constexpr int kTextureSize = 64;  // pixels of the generated textures
 constexpr float kPi = 3.14159265f;
+constexpr float kClipStepSeconds = 1.0f / 30.0f;  // the clip advances one loop step a frame
 
 GfImageImpl* gChecker = nullptr;  // with a domed normal map as its first extra layer
 bool gTried = false;
@@ -149,9 +152,9 @@ void DrawTestPattern(GfxSystem* gfx) {
     }
     const float w = static_cast<float>(gfx->GetWindowWidth());
     const float h = static_cast<float>(gfx->GetWindowHeight());
-    // Rows: bars, then four columns (the checker, the blend modes, the line fan, the lit
-    // checker), then text, then the grey ramp.
-    const float column = w / 4.0f;
+    // Rows: bars, then five columns (the checker, the blend modes, the line fan, the lit
+    // checker, a playing clip), then text, then the grey ramp.
+    const float column = w / 5.0f;
     const float rowTop = h * 0.18f;
     const float rowHeight = h * 0.38f;
     const float size = std::fmin(column, rowHeight) * 0.85f;
@@ -189,6 +192,7 @@ void DrawTestPattern(GfxSystem* gfx) {
         gfx->SetAmbientColor(GfColorRGBA(255, 255, 255, 255));
     }
 
+    DrawTestPatternClip(gfx, left(4), top, size, kClipStepSeconds);
     DrawTestPatternText(gfx, 0.0f, rowTop + rowHeight, w, h * 0.92f - (rowTop + rowHeight));
 
     gfx->SetColor(GfColorRGBA(255, 128, 0, 255));
@@ -197,6 +201,7 @@ void DrawTestPattern(GfxSystem* gfx) {
 }
 
 void ReleaseTestPattern() {
+    ReleaseTestPatternClip();
     ReleaseTestPatternText();
     delete gChecker;
     gChecker = nullptr;

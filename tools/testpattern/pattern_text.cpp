@@ -34,16 +34,14 @@ GfFontImpl* MakeFont(const char* name) {
     return GfxSystem::CreateFont(path.c_str(), "");
 }
 
+bool gMounted = false;
+
 // The fonts and texts come from the data folder the game reads, mounted as the game mounts it.
 void Load() {
     gTried = true;
-    GfAssets* assets = GfAssets::Instance();
-    if (assets == nullptr) {
+    if (!MountTestPatternData()) {
         return;
     }
-    assets->AddAlias("screen", "screen/high");
-    assets->MountArchive("screen.data");
-    assets->MountArchive("locale.data");
     gText = new TextState();
     gText->small.reset(MakeFont("small"));
     gText->normal.reset(MakeFont("normal"));
@@ -73,6 +71,20 @@ const char16_t* TextOf(int language, const char* key) {
 }
 
 }  // namespace
+
+bool MountTestPatternData() {
+    GfAssets* assets = GfAssets::Instance();
+    if (assets == nullptr) {
+        return false;
+    }
+    if (!gMounted) {
+        gMounted = true;
+        assets->AddAlias("screen", "screen/high");
+        assets->MountArchive("screen.data");
+        assets->MountArchive("locale.data");
+    }
+    return true;
+}
 
 void DrawTestPatternText(GfxSystem* gfx, float x, float y, float w, float h) {
     if (!gTried) {
@@ -117,4 +129,5 @@ void ReleaseTestPatternText() {
     delete gText;  // the fonts clear themselves from the platform
     gText = nullptr;
     gTried = false;
+    gMounted = false;
 }

@@ -7,5 +7,8 @@ class GfxSystem;
 // from data/screen.data and data/locale.data, mounted on the first call; without them it draws
 // nothing.
 void DrawTestPatternText(GfxSystem* gfx, float x, float y, float w, float h);
+// Mounts data/screen.data and data/locale.data as the game mounts them, once; false without
+// the asset manager.
+bool MountTestPatternData();
 // Frees the fonts; call before the platform goes.
 void ReleaseTestPatternText();

@@ -94,6 +94,8 @@ public:
     GfVec2 GetScreenOffset() const { return screenOffset; }
     void SetScreenOffset(const GfVec2& offset) { screenOffset = offset; }
     GfVec2 GetScreenSize() const { return screenSize; }
+    // Where the view is shown: with the offset, the screen rectangle of the view.
+    void SetScreenSize(const GfVec2& size) { screenSize = size; }
     bool IsLightOn() const { return lightOn; }
     void SetLightOn(bool on) { lightOn = on; }
     GfxLight& GetLight() { return light; }

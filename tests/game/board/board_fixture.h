@@ -19,6 +19,8 @@
 #include "game/board/g_dot_pair.h"
 #include "game/board/g_path_drawing.h"
 #include "game/board/g_tube_object.h"
+#include "gfx/runtime/gf_frame_clock.h"
+#include "gfx/runtime/world/gf_game_world.h"
 
 inline std::vector<std::string> PictureRows(const std::string& picture) {
     std::vector<std::string> rows;
@@ -118,18 +120,26 @@ inline std::string Shapes(const GBoard& board) {
     return out;
 }
 
-// Pointer events at cells, as the game scene passes them on: "p x,y" presses (the drawing
-// starts at the first move or the release), "m x,y" moves, "r x,y" releases. Counts the pairs
-// completed by drawing (the connect sounds the scene plays).
-struct CellPointer {
-    explicit CellPointer(GBoard& b) : board(b) {}
+// Pointer events as the game scene passes them on: "p x,y" presses (the drawing starts at
+// the first move or the release), "m x,y" moves, "r x,y" releases. By cell, or (onScreen)
+// at the screen points of the cells' centres through the board's own cell lookup, once the
+// board's camera has finished its intro. Counts the pairs completed by drawing (the connect
+// sounds the scene plays).
+struct BoardPointer {
+    explicit BoardPointer(GBoard& b, bool screen = false) : board(b), onScreen(screen) {
+        if (onScreen) {
+            GfFrameClock::Instance().SetLastStepMs(33);
+            while (board.cameraIntro && board.world != nullptr) {
+                board.UpdateCamera();
+            }
+        }
+    }
 
-    GBoard& board;
-    GPathDrawing drawing;
-    GfVec2i press;
-    bool drawingMode = false;
-    int32_t connects = 0;
-
+    // The screen point of a cell's centre, as last drawn.
+    GfVec2 At(const GfVec2i& c) const {
+        return board.world->GetViewMatrix().Apply(GfVec2(100.0f * static_cast<float>(c.x) + 50.0f,
+                                                         100.0f * static_cast<float>(c.y) + 50.0f));
+    }
     void Press(const GfVec2i& c) {
         press = c;
         drawingMode = true;
@@ -140,19 +150,19 @@ struct CellPointer {
             return;
         }
         if (!drawing.IsDrawing()) {
-            drawing.BeginAt(board, &press, &c);
+            Begin(c);
             if (!drawing.IsDrawing()) {
                 return;
             }
         }
-        if (drawing.ExtendToward(board, c)) {
+        if (onScreen ? drawing.ExtendPath(board, At(c)) : drawing.ExtendToward(board, c)) {
             ++connects;
             drawingMode = false;
         }
     }
     void Release(const GfVec2i& c) {
         if (drawingMode && !drawing.IsDrawing()) {
-            drawing.BeginAt(board, &press, &c);
+            Begin(c);
         }
         drawing.Stop();
         drawingMode = false;
@@ -172,6 +182,22 @@ struct CellPointer {
             } else {
                 ADD_FAILURE() << "unknown pointer event " << op;
             }
+        }
+    }
+
+    GBoard& board;
+    bool onScreen;
+    GPathDrawing drawing;
+    GfVec2i press;
+    bool drawingMode = false;
+    int32_t connects = 0;
+
+private:
+    void Begin(const GfVec2i& c) {
+        if (onScreen) {
+            drawing.BeginPathAt(board, At(press), At(c));
+        } else {
+            drawing.BeginAt(board, &press, &c);
         }
     }
 };

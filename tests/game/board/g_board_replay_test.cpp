@@ -12,6 +12,7 @@
 #include "game/board/g_board.h"
 #include "game/board/g_dot_pair.h"
 #include "gfx/core/gf_assets.h"
+#include "gfx/runtime/gf_screen.h"
 #include "tests/game/board/board_fixture.h"
 
 namespace {
@@ -35,9 +36,10 @@ std::string FileBytes(const std::string& path) {
     return text.str();
 }
 
-// Drags every pair's solution in file order; the first problem found, or empty.
+// Drags every pair's solution in file order, at the screen points of the cells' centres; the
+// first problem found, or empty.
 std::string Replay(GBoard& board) {
-    CellPointer pointer(board);
+    BoardPointer pointer(board, true);
     for (int32_t i = 0; i < board.pairs.count; ++i) {
         const GDotPair& pair = *board.pairs[i];
         const GfArray<GfVec2i> solution = pair.solution;
@@ -79,6 +81,7 @@ TEST(ShippedLevels, EverySolutionDrawnByPointerSolvesItsLevel) {
     ASSERT_FALSE(levels.empty()) << GF_LEVELS_DIR;
     for (const std::string& path : levels) {
         GfAssets::Create();
+        GfSetScreenSize(1024, 600);
         GBoard board(path.c_str(), 88, nullptr);
         ASSERT_TRUE(board.loaded) << path;
         const std::string problem = Replay(board);

@@ -79,7 +79,7 @@ TEST(GBoard, ABoardWithoutPairsIsNeverSolved) {
 
 TEST(GBoard, ACompletedPairRipplesAlongItsPathOnce) {
     auto board = MakeBoard("A..A");
-    CellPointer pointer(*board);
+    BoardPointer pointer(*board);
     pointer.Run("p 0,0 m 0,0 m 2,0");
     for (int32_t x = 0; x < 4; ++x) {
         board->CellAt(GfVec2i(x, 0))->rippleDelay = -1.0f;

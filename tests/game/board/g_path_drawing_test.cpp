@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gfx/runtime/gf_screen.h"
 #include "tests/game/board/board_fixture.h"
 
 namespace {
@@ -156,7 +157,7 @@ TEST_P(Drag, EndsInTheExpectedPathsAndPieces) {
     const DragCase& c = GetParam();
     auto board = MakeBoard(c.picture);
     ASSERT_EQ(board->pairs.count, static_cast<int32_t>(c.paths.size()));
-    CellPointer pointer(*board);
+    BoardPointer pointer(*board);
     pointer.Run(c.events);
     for (int32_t i = 0; i < board->pairs.count; ++i) {
         EXPECT_EQ(PathText(*board->pairs[i]), c.paths[i]) << "pair " << i;
@@ -190,7 +191,7 @@ TEST(PathDrawing, EveryStepOfALongMoveRefreshesTheBoard) {
     // The fade of each new piece starts from 0 at its own step; a piece that only changed
     // shape keeps its fade.
     auto board = MakeBoard("A...A");
-    CellPointer pointer(*board);
+    BoardPointer pointer(*board);
     pointer.Run("p 0,0 m 0,0 m 1,0");
     GCellObject* first = board->CellAt(GfVec2i(1, 0));
     first->fadeIn[0] = 1.0f;
@@ -214,6 +215,27 @@ TEST(PathDrawing, AStepIntoAnyOtherPairsDotIsRefused) {
     EXPECT_FALSE(drawing.NextStep(*board, GfVec2i(2, 1), &next));
     EXPECT_TRUE(drawing.NextStep(*board, GfVec2i(4, 0), &next));
     EXPECT_EQ(next, GfVec2i(3, 0));
+}
+
+TEST(PathDrawing, ScreenPointsReachTheRulesThroughTheCellUnderThem) {
+    GfSetScreenSize(1024, 600);
+    auto board = MakeBoard("A.A./....");
+    // 4 cells wide: drawn at half the 600-pixel square, (406, 150) to (706, 450), the two rows
+    // stretched to 150 pixels each.
+    BoardPointer pointer(*board, true);
+    const GfVec2 dot = pointer.At(GfVec2i(0, 0));
+    EXPECT_EQ(dot, GfVec2(406 + 37.5f, 150 + 75));
+    EXPECT_FALSE(GPathDrawing::PointerLeftPressedCell(*board, dot, dot + GfVec2(30, 30)));
+    EXPECT_TRUE(GPathDrawing::PointerLeftPressedCell(*board, dot, dot + GfVec2(40, 0)));
+    EXPECT_FALSE(GPathDrawing::PointerLeftPressedCell(*board, dot, GfVec2(10, 10)));  // off it
+
+    GPathDrawing drawing;
+    EXPECT_TRUE(drawing.BeginPathAt(*board, dot, GfVec2(10, 10)));  // starts at the press
+    EXPECT_EQ(drawing.pair, board->pairs[0]);
+    EXPECT_FALSE(drawing.ExtendPath(*board, GfVec2(10, 10)));  // off the board: no step
+    EXPECT_TRUE(drawing.ExtendPath(*board, pointer.At(GfVec2i(3, 0))));
+    EXPECT_EQ(PathText(*board->pairs[0]), "0,0 1,0 2,0 *");
+    EXPECT_FALSE(drawing.IsDrawing());
 }
 
 }  // namespace

@@ -429,6 +429,16 @@ TEST(KorvuCalls, FaultyFunctionsAreAbandonedAndTheCallerKeepsItsStack) {
     EXPECT_EQ(m.context.Step(), -1);
     EXPECT_EQ(log.Messages(), Strings{"Instruction address is out of range"});
     EXPECT_EQ(gNestedResults, std::vector<bool>{false});
+
+    // A return address put on the call stack from outside that lies inside an instruction
+    // (here among the CALL's operand bytes) is refused, not run from.
+    log.Clear();
+    m.context.GetCallStack().Push({static_cast<uint32_t>(a.At("spinsThroughNative")) + 2, 0});
+    ASSERT_TRUE(m.context.SetIp(static_cast<uint32_t>(a.At("fine"))));
+    m.context.Step();
+    EXPECT_EQ(log.Messages(), Strings{"Instruction address is out of range"});
+    EXPECT_EQ(m.context.GetCallStack().count, 0);
+    EXPECT_EQ(KorvuDescribeFrame(stack), Strings{"\"caller's\""});
     gContext = nullptr;
 }
 
@@ -593,6 +603,35 @@ TEST(KorvuTasks, FaultyTasksEndOrYieldWithoutDisturbingTheContext) {
     EXPECT_EQ(&m.context.GetStack(), &own);
     EXPECT_EQ(KorvuDescribeFrame(own), Strings{"\"own\""});
     EXPECT_EQ(m.context.GetCurrentTask(), -1);
+}
+
+TEST(KorvuTasks, TaskFromAnEmptyFrameReportsEachMissingLocal) {
+    KorvuMachine m;
+    m.Script("start", 0, "start");
+    KorvuAssembler a;
+    // The frame is emptied before the task starts: the task's stack has no storage at all.
+    a.Label("start").Op(Op::Pop).To(Op::StartTask, "task").Op(Op::PushUndefined).Op(Op::Ret);
+    // x := y + z, then ++y and a loop test: sequences that otherwise run combined.
+    a.Label("task")
+        .Op(Op::PushLocal, 0)
+        .Op(Op::PushLocal, 1)
+        .Op(Op::Add)
+        .Op(Op::PopLocal, 2)
+        .Op(Op::IncLocal, 0)
+        .Op(Op::PushLocal, 0)
+        .Op(Op::PushLocal, 1)
+        .Op(Op::Lt)
+        .To(Op::JumpIfTrue, "task")
+        .Op(Op::EndTask);
+    ASSERT_TRUE(m.Load(a));
+    KorvuErrorLog log;
+    Call(m.context, "start", {});
+    EXPECT_TRUE(log.Messages().empty());
+    m.context.RunTasks(33);
+    EXPECT_EQ(log.Messages(),
+              (Strings{"Stack is empty", "Index is out of range", "Index is out of range",
+                       "Stack is empty", "Stack is empty", "Index is out of range"}));
+    EXPECT_EQ(m.context.GetTaskCount(), 0);
 }
 
 TEST(KorvuReferences, HeldPastTheirTargetTheyDesignateNothing) {

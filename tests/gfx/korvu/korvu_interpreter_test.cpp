@@ -244,6 +244,81 @@ TEST(KorvuInterpreter, JumpOpcodes) {
     EXPECT_EQ(machine.context.GetIp(), 4u);
 }
 
+TEST(KorvuInterpreter, ComparisonsFollowedByAJumpTakeItUnderTheirCondition) {
+    // f(x, y): [++x;] if (x <compare> y) jump to "jumped" (returns its text), else return x.
+    // These sequences run combined; single steps must agree.
+    const Op compares[] = {Op::Eq, Op::Ne, Op::Le, Op::Ge, Op::Lt, Op::Gt};
+    const auto holds = [](Op compare, int32_t x, int32_t y) {
+        switch (compare) {
+            case Op::Eq:
+                return x == y;
+            case Op::Ne:
+                return x != y;
+            case Op::Le:
+                return x <= y;
+            case Op::Ge:
+                return x >= y;
+            case Op::Lt:
+                return x < y;
+            default:
+                return x > y;
+        }
+    };
+    struct Jump {
+        Op op;
+        bool onTrue;
+    };
+    const Jump jumps[] = {{Op::JumpIfTrue, true},
+                          {Op::JumpIfFalse, false},
+                          {Op::JumpRelIfTrue, true},
+                          {Op::JumpRelIfFalse, false}};
+    for (const Op compare : compares) {
+        for (const Jump& jump : jumps) {
+            for (const bool global : {false, true}) {
+                for (const bool step : {false, true}) {
+                    KorvuMachine m;
+                    const uint32_t two = m.Constant(KInt(2));
+                    const uint32_t jumped = m.Constant(KText("jumped"));
+                    const uint32_t f = m.Script("f", 2, "f");
+                    KorvuAssembler a;
+                    a.Label("f");
+                    if (step) {
+                        a.Op(Op::IncLocal, 1);
+                    }
+                    a.Op(Op::PushLocal, 1);
+                    if (global) {
+                        a.Op(Op::PushGlobal, two);
+                    } else {
+                        a.Op(Op::PushLocal, 2);
+                    }
+                    a.Op(compare).To(jump.op, "jumped").Op(Op::CopyLocal, 0, 1).Op(Op::Ret);
+                    a.Label("jumped").Op(Op::PushGlobal, jumped).Op(Op::PopLocal, 0).Op(Op::Ret);
+                    ASSERT_TRUE(m.Load(a));
+                    for (const int32_t x : {0, 1, 2, 3}) {
+                        const int32_t seen = step ? x + 1 : x;
+                        SCOPED_TRACE(std::to_string(static_cast<int>(compare)) + " " +
+                                     std::to_string(static_cast<int>(jump.op)) + " " +
+                                     (global ? "global " : "local ") + (step ? "step " : "") +
+                                     std::to_string(x));
+                        KorvuArray arguments;
+                        arguments.PushBack(KInt(x));
+                        arguments.PushBack(KInt(2));
+                        KorvuVar result;
+                        ASSERT_TRUE(m.context.ExecuteFunction("f", &arguments, &result));
+                        const bool jumps = holds(compare, seen, 2) == jump.onTrue;
+                        EXPECT_EQ(KorvuDescribe(result),
+                                  jumps ? "\"jumped\"" : std::to_string(seen));
+                        int64_t steps = 0;
+                        const KorvuVar stepped = KorvuCallByStepping(
+                            m.context, m.functions[f].codeOffset, {KInt(x), KInt(2)}, 100, &steps);
+                        EXPECT_EQ(KorvuDescribe(stepped), KorvuDescribe(result));
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(KorvuInterpreter, ArrayOpcodes) {
     RunCases({
         {"MAKE_ARRAY 3: the top is the last element",

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "gfx/core/gf_color.h"
@@ -19,8 +20,8 @@ using tooltest::Quote;
 using tooltest::ScratchDir;
 using tooltest::WriteFile;
 
-constexpr int kWidth = 320;  // the window the settings below ask for
-constexpr int kHeight = 240;
+constexpr int kWidth = 1024;  // the window the settings below ask for: the game's screen
+constexpr int kHeight = 600;
 
 struct Shot {
     SDL_Surface* surface = nullptr;  // RGBA32
@@ -61,8 +62,13 @@ TEST(TestPatternProgram, RunsItsFramesAndItsLastFrameShowsThePattern) {
     ScratchDir dir;
     WriteFile(dir / "data/gfx.settings",
               "appName = TestPattern\rwindowMode = default\r"
-              "windowWidth = 320\rwindowHeight = 240\r");
+              "windowWidth = 1024\rwindowHeight = 600\r");
     WriteFile(dir / "data/gfx_en.json", "{ \"windowCaption\": \"Test pattern\" }");
+    // The clip and the text come from the built archives, as the game's do.
+    for (const char* archive : {"screen.data", "locale.data"}) {
+        std::filesystem::create_symlink(std::filesystem::path(GF_DATA_DIR) / archive,
+                                        dir / "data" / archive);
+    }
     const std::string shotPath = (dir / "shot.png").string();
     const std::string command = "cd " + Quote(dir.Path().string()) +
                                 " && XDG_DATA_HOME=" + Quote((dir / "xdg").string()) +
@@ -80,10 +86,10 @@ TEST(TestPatternProgram, RunsItsFramesAndItsLastFrameShowsThePattern) {
     ASSERT_EQ(shot.surface->h, kHeight);
 
     // The pattern's rows, as it lays them out: bars over the top 18%, a middle row of four
-    // squares from 18% to 56%, text below, eight grey steps over the bottom 8%.
+    // five squares from 18% to 56%, text below, eight grey steps over the bottom 8%.
     const float w = static_cast<float>(kWidth), h = static_cast<float>(kHeight);
     const float rowTop = h * 0.18f, rowHeight = h * 0.38f;
-    const float size = std::fmin(w / 4.0f, rowHeight) * 0.85f;
+    const float size = std::fmin(w / 5.0f, rowHeight) * 0.85f;
     const float topF = rowTop + (rowHeight - size) * 0.5f;
     auto px = [](float v) { return static_cast<int>(v); };
 
@@ -104,7 +110,7 @@ TEST(TestPatternProgram, RunsItsFramesAndItsLastFrameShowsThePattern) {
 
     // The middle row: a square of `size` pixels centred in each quarter.
     auto leftF = [&](int column) {
-        return w / 4.0f * static_cast<float>(column) + (w / 4.0f - size) * 0.5f;
+        return w / 5.0f * static_cast<float>(column) + (w / 5.0f - size) * 0.5f;
     };
     const float texel = size / 64.0f;  // the checker's 64 texels over the square
     // The checker: 8-texel squares, light at the top left, sampled at their centres.
@@ -141,6 +147,22 @@ TEST(TestPatternProgram, RunsItsFramesAndItsLastFrameShowsThePattern) {
     const GfColorRGBA farCorner = shot.At(px(leftF(3) + 60.0f * texel), px(topF + 60.0f * texel));
     EXPECT_GT(nearLight.r, farCorner.r + 60) << int(nearLight.r) << " vs " << int(farCorner.r);
     EXPECT_GT(farCorner.r, 20);  // the dim ambient pass
+
+    // The playing clip: the game's logo, coloured letters on black, inside the fifth square
+    // and nowhere in the gap between it and the fourth.
+    int lit = 0, total = 0;
+    for (int y = px(topF); y < px(topF + size); ++y) {
+        for (int x = px(leftF(4)); x < px(leftF(4) + size); ++x) {
+            const GfColorRGBA c = shot.At(x, y);
+            lit += (c.r + c.g + c.b > 90) ? 1 : 0;
+            ++total;
+        }
+    }
+    EXPECT_GT(lit, total / 20) << lit << " of " << total << " pixels of the clip's square lit";
+    for (int y = px(topF); y < px(topF + size); y += 4) {
+        const int x = px(leftF(4) - (w / 5.0f - size) * 0.25f);
+        EXPECT_TRUE(Near(shot.At(x, y), GfColorRGBA(0, 0, 0, 255), x, y)) << "left of the clip";
+    }
 }
 
 }  // namespace
