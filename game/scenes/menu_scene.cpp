@@ -3,7 +3,9 @@
 
 #include "game/scenes/gf_game_services.h"
 #include "game/scenes/gf_gui_screen_overlay.h"
+#include "game/scenes/message_box_scene.h"
 #include "game/scenes/scene_ids.h"
+#include "game/scenes/scene_text.h"
 #include "game/scenes/token_counter.h"
 #include "game/skins/game_skin.h"
 #include "gfx/core/gf_assets.h"
@@ -41,37 +43,8 @@ struct QuitRequest {
     }
 } gQuitRequest;
 
-// An absent text shows empty.
-GfWString Text(const char* key) {
-    GfAssets* assets = GfAssets::Instance();
-    return GfWString(assets != nullptr ? assets->GetStrings().Get(key) : nullptr);
-}
-
 GfGraphicRef Graphic(const char* path) {
     return GfGraphicRef(GfString_c(path));
-}
-
-// The yes/no question of the message boxes, asked through the parameters the box reads; the
-// box owns the handler once pushed. Without a box to ask, the question is dropped.
-void AskQuestion(const GfWString& text, const GfWString& title, const GfWString& yesText,
-                 const GfWString& noText, GfDelegate<void>* yesHandler) {
-    GfGame* game = GfGame::Instance();
-    if (game == nullptr || GfSceneCreator::Find(kSceneMessageBox) == nullptr) {
-        delete yesHandler;
-        return;
-    }
-    GfSceneParams params;
-    params.Insert(GfString_c("asset"), GfVar("skin:text_panel.act"), false);
-    params.Insert(GfString_c("type"), GfVar(1), false);
-    params.Insert(GfString_c("text"), GfVar(text), false);
-    params.Insert(GfString_c("title"), GfVar(title), false);
-    params.Insert(GfString_c("button_ok_text"), GfVar(yesText), false);
-    params.Insert(GfString_c("ok_handler"), GfVar(static_cast<void*>(yesHandler)), false);
-    params.Insert(GfString_c("button_no_text"), GfVar(noText), false);
-    params.Insert(GfString_c("no_handler"), GfVar(static_cast<void*>(nullptr)), false);
-    params.Insert(GfString_c("msg_font"), GfVar(static_cast<void*>(nullptr)), false);
-    params.Insert(GfString_c("reward"), GfVar(0), false);
-    game->PushScene(kSceneMessageBox, params, true);
 }
 
 }  // namespace
@@ -91,7 +64,7 @@ GfGuiButton* MenuScene::AddButton(const char* textKey) {
                                     GfPlayMode::Loop);
     button->faceAnimations.SetState(Graphic(kButtonDisabledImage), kGfGuiStateDisabled,
                                     GfPlayMode::Loop);
-    button->text = Text(textKey);
+    button->text = SceneText(textKey);
     button->textColors.Set(kGfGuiStateNormal, skin->titleColor);
     buttonColumn->AddChild(button);
     return button;
@@ -232,8 +205,9 @@ void MenuScene::OnClick(GfGuiControl* control) {
 }
 
 void MenuScene::OnBack() {
-    AskQuestion(Text("EXIT_WARNING"), Text("WARNING"), Text("BTN_YES"), Text("BTN_NO"),
-                new (std::nothrow) GfDelegate<void>(this, &MenuScene::OnExitConfirmed));
+    ShowQuestionBox(
+        SceneText("EXIT_WARNING"), SceneText("WARNING"), SceneText("BTN_YES"), SceneText("BTN_NO"),
+        new (std::nothrow) GfDelegate<void>(this, &MenuScene::OnExitConfirmed), nullptr, nullptr);
 }
 
 void MenuScene::OnExitConfirmed() {

@@ -362,10 +362,18 @@ struct WaterScene : GfScene {
 std::map<int32_t, int> WaterScene::decorations;
 
 TEST_F(Skins, WaterBubblesBurstEverywhereButOverTheBoard) {
-    // Any scene but the game's (2); the game's own scenes hold the menu's id 1.
-    GfPushScenesInTurn<WaterScene>({901, 2});
-    EXPECT_EQ(WaterScene::decorations[901], 1);
-    EXPECT_EQ(WaterScene::decorations[2], 0);
+    // The menu (1) and the game (2) are the game's own scenes: each is pushed, and the skin
+    // is built while it is the scene last pushed.
+    GfGame::Create();
+    for (int32_t id : {1, 2}) {
+        GfGame::Instance()->PushScene(id, false);
+        GfGame::Instance()->Update();
+        ASSERT_EQ(GfGame::Instance()->GetLastPushedSceneId(), id);
+        WaterScene scene(id);
+    }
+    GfGame::Destroy();
+    EXPECT_EQ(WaterScene::decorations[1], 1);
+    EXPECT_EQ(WaterScene::decorations.at(2), 0);
 }
 
 }  // namespace
