@@ -1,21 +1,17 @@
-// Choosing a skin as a player does: from the menu into the skin scene, a locked skin
-// previewed, unlocked with saved tokens and applied, the menu back in the new skin, and the
-// choice still there after a restart.
+// Choosing a skin as a player does: tokens earned by solving the first ten tutorial levels,
+// then from the menu into the skin scene, a locked skin previewed, unlocked with those tokens
+// and applied, the menu back in the new skin, and the choice still there after a restart.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "game/progress/player_settings.h"
 #include "game/progress/save_record.h"
 #include "tests/game/e2e/dotweave_driver.h"
 #include "tests/game/e2e/menu_layout.h"
+#include "tests/game/e2e/play_layout.h"
+#include "tests/game/e2e/play_steps.h"
 #include "tests/game/e2e/skin_layout.h"
 
 namespace {
@@ -24,14 +20,6 @@ using skin_layout::kActionCentreX;
 using skin_layout::kActionCentreY;
 using skin_layout::SkinCentreX;
 using skin_layout::SkinCentreY;
-
-std::string Shot(const char* name) {
-    return std::string(GF_SCREENSHOT_DIR) + "/" + name + ".png";
-}
-
-void SleepSeconds(double s) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(s));
-}
 
 // The mean colour of a square of virtual units around a point.
 DotweaveFrame::Rgb Around(const DotweaveDriver& game, const DotweaveFrame& frame, float x, float y,
@@ -90,36 +78,34 @@ bool PriceShows(const DotweaveDriver& game, const DotweaveFrame& frame) {
     return coin.r > 150 && coin.g > 100 && coin.b < 100;  // gold
 }
 
-bool WriteRecord(const std::string& path, const SaveRecord& record) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::vector<uint8_t> bytes(SaveRecord::kBytes);
-    record.Write(bytes.data());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-bool ReadRecord(const std::string& path, SaveRecord* record) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (bytes.size() != SaveRecord::kBytes) {
-        return false;
-    }
-    record->Read(bytes.data());
-    return true;
-}
-
 }  // namespace
 
-TEST(DotweaveSkins, ASkinUnlockedWithTokensAndAppliedStaysAfterARestart) {
+TEST(DotweaveSkins, ASkinUnlockedWithTokensEarnedInPlayAndAppliedStaysAfterARestart) {
     DotweaveDriver game;
     ASSERT_TRUE(game.Prepare(DotweaveDriver::Options()));
-    SaveRecord saved = PlayerSettings2::FreshRecord();
-    saved.tokens = 6;
-    ASSERT_TRUE(WriteRecord(game.SaveFile(), saved));
     ASSERT_TRUE(game.Start()) << game.Output();
+
+    // A new player's token, and two more for each fifth tutorial level solved the first time.
+    ASSERT_TRUE(OpenFromMenu(game, menu_layout::kTutorial)) << game.Output();
+    for (int level = 0; level < 10; ++level) {
+        SCOPED_TRACE(level);
+        char path[40];
+        std::snprintf(path, sizeof(path), "levels/tutorial/level%02d.txt", level);
+        DotweaveFrame inPlay, box;
+        ASSERT_TRUE(PlayLevel(game, play_layout::TutorialLevel(level), path, &inPlay, &box));
+        if (level == 4) {
+            box.SavePng(Shot("skin_e2e_token_box"));
+        }
+        ASSERT_TRUE(game.Click(play_layout::kBoxOk.x, play_layout::kBoxOk.y));
+        SleepSeconds(1.5);
+    }
+    SaveRecord record;
+    ASSERT_TRUE(ReadRecord(game.SaveFile(), &record));
+    EXPECT_EQ(record.SolvedCount(0), 10);
+    EXPECT_EQ(record.tokens, 5u);
+    // Back to the menu, once the level choice has faded out.
+    ASSERT_TRUE(game.Click(play_layout::kChoiceBackButton.x, play_layout::kChoiceBackButton.y));
+    SleepSeconds(1.5);
 
     DotweaveFrame frame;
     ASSERT_TRUE(
@@ -150,12 +136,11 @@ TEST(DotweaveSkins, ASkinUnlockedWithTokensAndAppliedStaysAfterARestart) {
     const DotweaveFrame::Rgb waterBackdrop = Backdrop(game, frame);
     EXPECT_TRUE(PriceShows(game, frame));
 
-    // Unlocking spends five of the six tokens and is saved at once.
+    // Unlocking spends the five tokens and is saved at once.
     ASSERT_TRUE(game.Click(kActionCentreX, kActionCentreY));
     SleepSeconds(1.0);
-    SaveRecord record;
     ASSERT_TRUE(ReadRecord(game.SaveFile(), &record));
-    EXPECT_EQ(record.tokens, 1u);
+    EXPECT_EQ(record.tokens, 0u);
     EXPECT_NE(record.skinUnlocked[skin_layout::kWater], 0);
     EXPECT_EQ(record.skinIndex, skin_layout::kDefault);
     ASSERT_TRUE(game.Grab(&frame));
@@ -185,8 +170,8 @@ TEST(DotweaveSkins, ASkinUnlockedWithTokensAndAppliedStaysAfterARestart) {
         },
         5.0, &frame));
 
-    // With one token a locked skin shows its price on a disabled Unlock; back on water, Apply
-    // only closes the scene.
+    // With no token left a locked skin shows its price on a disabled Unlock; back on water,
+    // Apply only closes the scene.
     ASSERT_TRUE(game.Click(SkinCentreX(skin_layout::kDots), SkinCentreY(skin_layout::kDots)));
     ASSERT_TRUE(
         game.WaitFor([&](const DotweaveFrame& f) { return PriceShows(game, f); }, 3.0, &frame));
@@ -194,7 +179,7 @@ TEST(DotweaveSkins, ASkinUnlockedWithTokensAndAppliedStaysAfterARestart) {
     ASSERT_TRUE(game.Click(kActionCentreX, kActionCentreY));  // disabled: nothing happens
     SleepSeconds(1.0);
     ASSERT_TRUE(ReadRecord(game.SaveFile(), &record));
-    EXPECT_EQ(record.tokens, 1u);
+    EXPECT_EQ(record.tokens, 0u);
     EXPECT_EQ(record.skinUnlocked[skin_layout::kDots], 0);
     ASSERT_TRUE(game.Click(SkinCentreX(skin_layout::kWater), SkinCentreY(skin_layout::kWater)));
     SleepSeconds(1.0);

@@ -8,6 +8,9 @@
 
 #include <string>
 
+#include "game/board/g_board.h"
+#include "game/scenes/choose_level_scene.h"
+#include "game/scenes/game_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/scene_ids.h"
 #include "game/scenes/toast.h"
@@ -374,6 +377,34 @@ TEST_F(SkinSceneTest, ApplyingAnotherSkinRestartsAtANewMenuWithEmptiedCaches) {
     EXPECT_EQ(std::u16string(counter->text.c_str()), u"12");
     EXPECT_EQ(ToastMgr::Instance()->current, nullptr);  // both shown and gone
     EXPECT_TRUE(ToastMgr::Instance()->queue.IsEmpty());
+}
+
+TEST_F(SkinSceneTest, AfterApplyingTheLevelChoiceAndTheGameComeInTheNewSkin) {
+    PlayerSettings2::Instance().Record().skinUnlocked[kPaper] = 1;
+    SkinScene* scene = Open();
+    ClickOn(scene->skinButtons[kPaper]);
+    ClickOn(scene->applyButton);
+    auto* newMenu = dynamic_cast<MenuScene*>(game->GetTopScene());
+    ASSERT_NE(newMenu, nullptr);
+
+    // The menu's tutorial, once it has come in, then its first level, as a player goes on.
+    Step(60);
+    ASSERT_FALSE(newMenu->IsTransitionRunning());
+    newMenu->OnClick(newMenu->tutorialButton);
+    Step(60);
+    auto* choice = dynamic_cast<ChooseLevelScene*>(game->GetTopScene());
+    ASSERT_NE(choice, nullptr);
+    EXPECT_STREQ(choice->GetSkin()->name.c_str(), "paper");
+    ASSERT_GT(choice->levelButtons.count, 0);
+    choice->OnClick(choice->levelButtons[0]);
+    Step(60);
+    auto* play = dynamic_cast<GameScene*>(game->GetTopScene());
+    ASSERT_NE(play, nullptr);
+    EXPECT_STREQ(play->GetSkin()->name.c_str(), "paper");
+    ASSERT_NE(play->board, nullptr);
+    EXPECT_EQ(play->board->skin, play->GetSkin());
+    EXPECT_STREQ(assets->ResolvePath("skin:button.png").c_str(),
+                 "screen/high/gui/skin_paper/button.png");
 }
 
 TEST_F(SkinSceneTest, BackAppliesAnAvailableSkinAndOtherwiseRestoresTheOneInUse) {
