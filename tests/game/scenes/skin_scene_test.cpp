@@ -332,15 +332,19 @@ TEST_F(SkinSceneTest, ApplyingTheSkinInUseOnlyCloses) {
 }
 
 TEST_F(SkinSceneTest, ApplyingAnotherSkinRestartsAtANewMenuWithEmptiedCaches) {
-    // On the overlay, which outlives the change: a toast showing, one waiting, and a token
-    // counter with its icon; the skin scene's own price is on screen too.
-    new ToastMgr();
-    ToastMgr::Instance()->Show(GfVec2(300.0f, 50.0f), GfWString(u"first"), nullptr);
-    ToastMgr::Instance()->Show(GfVec2(300.0f, 50.0f), GfWString(u"second"), nullptr);
-    TokenCounter* counter = AddTokenCounter(game->GetOverlayScene()->gui, true);
-    ASSERT_NE(counter, nullptr);
     PlayerSettings2::Instance().Record().skinUnlocked[kNature] = 1;
     SkinScene* scene = Open();
+    // On the overlay, which outlives the change: a toast showing and one waiting, in the
+    // colours of a skin that goes with the scene, and a token counter whose icon and flash
+    // come from the skin in use; the skin scene's own price is on screen too.
+    new ToastMgr();
+    ToastMgr::Instance()->Show(GfVec2(300.0f, 50.0f), GfWString(u"first"), scene->GetSkin());
+    ToastMgr::Instance()->Show(GfVec2(300.0f, 50.0f), GfWString(u"second"), scene->GetSkin());
+    TokenCounter* counter = AddTokenCounter(game->GetOverlayScene()->gui, true);
+    ASSERT_NE(counter, nullptr);
+    GfAnimationPlayer* oldIcon = counter->mainAnimations.ChosenPlayer(kGfGuiStateNormal);
+    ASSERT_NE(oldIcon, nullptr);
+    ASSERT_NE(oldIcon->GetCurrent(), nullptr);
     ClickOn(scene->skinButtons[kNature]);
     ASSERT_NE(ToastMgr::Instance()->current, nullptr);
     game->Draw();
@@ -356,6 +360,18 @@ TEST_F(SkinSceneTest, ApplyingAnotherSkinRestartsAtANewMenuWithEmptiedCaches) {
     EXPECT_STREQ(assets->ResolvePath("skin:button.png").c_str(),
                  "screen/high/gui/skin_nature/button.png");
 
+    // Steps and frames go on at once over everything that lived through the change (a
+    // sanitizer build reads nothing freed); the counter still follows the record, the toasts
+    // still run.
+    PlayerSettings2::Instance().Record().tokens = 12;
+    for (int i = 0; i < 400; ++i) {
+        Step();
+        game->Draw();
+    }
+    EXPECT_EQ(std::u16string(counter->text.c_str()), u"12");
+    EXPECT_EQ(ToastMgr::Instance()->current, nullptr);  // both shown and gone
+    EXPECT_TRUE(ToastMgr::Instance()->queue.IsEmpty());
+
     // The overlay's graphics are the ones the caches hold now, from the new skin.
     GfAnimationPlayer* icon = counter->mainAnimations.ChosenPlayer(kGfGuiStateNormal);
     ASSERT_NE(icon, nullptr);
@@ -366,17 +382,6 @@ TEST_F(SkinSceneTest, ApplyingAnotherSkinRestartsAtANewMenuWithEmptiedCaches) {
     ASSERT_NE(flash->GetAnimation("changed"), nullptr);
     EXPECT_EQ(flash->GetAnimation("changed")->GetClip(),
               assets->GetAnimationClip("skin:value_changed.act"));
-
-    // Steps and frames go on over everything that lived through the change (a sanitizer
-    // build reads nothing freed); the counter still follows the record, the toasts still run.
-    PlayerSettings2::Instance().Record().tokens = 12;
-    for (int i = 0; i < 400; ++i) {
-        Step();
-        game->Draw();
-    }
-    EXPECT_EQ(std::u16string(counter->text.c_str()), u"12");
-    EXPECT_EQ(ToastMgr::Instance()->current, nullptr);  // both shown and gone
-    EXPECT_TRUE(ToastMgr::Instance()->queue.IsEmpty());
 }
 
 TEST_F(SkinSceneTest, AfterApplyingTheLevelChoiceAndTheGameComeInTheNewSkin) {
