@@ -62,21 +62,21 @@ bool OpenFromMenu(DotweaveDriver& game, menu_layout::Button button) {
     if (!game.Grab(inPlay)) {
         return ::testing::AssertionFailure() << "no frame";
     }
-    const size_t half = board.solutions.size() / 2;
+    // The frame the box is told from is taken before the last pair is drawn: the level is not
+    // solved then, so no box can be up yet however slowly the drags go.
+    const size_t count = board.solutions.size();
+    const size_t half = count / 2;
+    const size_t last = count > 0 ? count - 1 : 0;
+    DotweaveFrame unsolved;
     if (!PlaySolutions(game, board, 0, half) || (halfway != nullptr && !game.Grab(halfway)) ||
-        !PlaySolutions(game, board, half)) {
+        !PlaySolutions(game, board, half, last) || !game.Grab(&unsolved) ||
+        !PlaySolutions(game, board, last)) {
         return ::testing::AssertionFailure() << "the drags failed";
     }
     // Solved: two seconds later the box comes. Its backdrop dims the whole screen (the menu
     // button too, which nothing else covers) and its OK button shows where the panel puts it.
-    // A moment in, the bar's buttons are already disabled for the wait.
-    SleepSeconds(0.3);
-    DotweaveFrame solved;
-    if (!game.Grab(&solved)) {
-        return ::testing::AssertionFailure() << "no frame";
-    }
-    const DotweaveFrame::Rgb menu = Around(game, solved, play_layout::kMenuButton, 10);
-    const DotweaveFrame::Rgb ok = Around(game, solved, play_layout::kBoxOk, 10);
+    const DotweaveFrame::Rgb menu = Around(game, unsolved, play_layout::kMenuButton, 10);
+    const DotweaveFrame::Rgb ok = Around(game, unsolved, play_layout::kBoxOk, 10);
     auto brightness = [](const DotweaveFrame::Rgb& c) { return c.r + c.g + c.b; };
     if (!game.WaitFor(
             [&](const DotweaveFrame& f) {
@@ -86,6 +86,7 @@ bool OpenFromMenu(DotweaveDriver& game, menu_layout::Button button) {
             },
             8.0, box)) {
         inPlay->SavePng(Shot("play_e2e_failed_start"));
+        unsolved.SavePng(Shot("play_e2e_failed_before_last"));
         box->SavePng(Shot("play_e2e_failed_end"));
         return ::testing::AssertionFailure()
                << "no completion box for " << levelPath << " (board at " << board.originX << ", "
