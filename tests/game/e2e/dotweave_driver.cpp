@@ -247,6 +247,10 @@ std::string DotweaveDriver::SaveFile() const {
     return folder_ + "/xdg/Brixmoor/Dotweave/gfstorage.dat";
 }
 
+std::string DotweaveDriver::SettingsFile() const {
+    return folder_ + "/xdg/Brixmoor/Dotweave/gfx.settings";
+}
+
 std::string DotweaveDriver::Output() const {
     std::ifstream in(folder_ + "/output.log");
     std::stringstream text;

@@ -85,8 +85,9 @@ public:
                  DotweaveFrame* frame);
 
     const std::string& Folder() const { return folder_; }
-    // The save record's file as the game writes it.
+    // The save record's file as the game writes it, and its settings file.
     std::string SaveFile() const;
+    std::string SettingsFile() const;
     // What the program printed on standard output and error.
     std::string Output() const;
 
