@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "bench/bench_game_folder.h"
 #include "game/scenes/the_app.h"
 #include "gfx/runtime/gf_frame_clock.h"
 #include "gfx/runtime/gf_game.h"
@@ -31,22 +31,8 @@ double Ms(Clock::time_point a, Clock::time_point b) {
 
 int main() {
     constexpr int kRuns = 7;
-    char pattern[] = "/tmp/startup_bench_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        return 1;
-    }
-    const std::string dir = pattern;
-    fs::create_directories(dir + "/data");
-    for (const fs::directory_entry& entry : fs::directory_iterator(GF_DATA_DIR)) {
-        if (entry.path().filename() != "gfx.settings") {
-            fs::create_symlink(entry.path(), dir + "/data/" + entry.path().filename().string());
-        }
-    }
-    std::ofstream(dir + "/data/gfx.settings", std::ios::binary)
-        << "appName = Dotweave\rwindowMode = default\rwindowWidth = 1024\rwindowHeight = 600\r";
-    setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (chdir(dir.c_str()) != 0) {
+    const std::string dir = GfBenchEnterGameFolder("startup_bench", GF_DATA_DIR);
+    if (dir.empty()) {
         return 1;
     }
 
