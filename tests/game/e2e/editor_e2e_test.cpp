@@ -4,12 +4,10 @@
 // completion leads back to the editor with the board as it was.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/board/dot_palette.h"
@@ -17,6 +15,7 @@
 #include "tests/game/e2e/dotweave_driver.h"
 #include "tests/game/e2e/editor_layout.h"
 #include "tests/game/e2e/play_layout.h"
+#include "tests/game/e2e/play_steps.h"
 
 namespace {
 
@@ -64,19 +63,6 @@ const std::vector<std::vector<Cell>> kPaths = {
     {{0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 7}},
 };
 const std::vector<Cell> kWalls = {{0, 3}, {1, 3}, {6, 4}, {7, 4}};
-
-std::string Shot(const char* name) {
-    return std::string(GF_SCREENSHOT_DIR) + "/" + name + ".png";
-}
-
-void SleepSeconds(double s) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(s));
-}
-
-DotweaveFrame::Rgb Around(const DotweaveDriver& game, const DotweaveFrame& frame, Point p,
-                          int half) {
-    return frame.MeanOf(game.ToWindowX(p.x) - half, game.ToWindowY(p.y) - half, 2 * half, 2 * half);
-}
 
 // The level file the editor writes for it, line feed then carriage return after each line.
 std::string ExpectedFile() {

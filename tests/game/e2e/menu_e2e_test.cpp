@@ -7,17 +7,13 @@
 #include "tests/game/e2e/dotweave_driver.h"
 #include "tests/game/e2e/menu_layout.h"
 #include "tests/game/e2e/menu_screen.h"
+#include "tests/game/e2e/play_steps.h"
 
 namespace {
 
 using menu_layout::CentreY;
 using menu_layout::kColumnCentreX;
 using menu_layout::MenuShows;
-
-// The frames of a run go beside the test's binary, to look at when it fails.
-std::string Shot(const char* name) {
-    return std::string(GF_SCREENSHOT_DIR) + "/" + name + ".png";
-}
 
 }  // namespace
 

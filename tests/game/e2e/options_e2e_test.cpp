@@ -15,6 +15,7 @@
 #include "tests/game/e2e/dotweave_driver.h"
 #include "tests/game/e2e/menu_layout.h"
 #include "tests/game/e2e/menu_screen.h"
+#include "tests/game/e2e/play_steps.h"
 
 namespace {
 
@@ -79,10 +80,6 @@ bool OptionsShows(const DotweaveDriver& game, const DotweaveFrame& frame) {
         }
     }
     return true;
-}
-
-std::string Shot(const char* name) {
-    return std::string(GF_SCREENSHOT_DIR) + "/" + name + ".png";
 }
 
 std::string FileText(const std::string& path) {
