@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/bench_alloc_count.h"
+#include "bench/bench_game_folder.h"
 #include "game/board/g_board.h"
 #include "game/board/g_dot_pair.h"
 #include "game/progress/player_settings.h"
@@ -127,22 +127,8 @@ extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
 }
 
 int main() {
-    char pattern[] = "/tmp/game_scene_bench_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        return 1;
-    }
-    const std::string dir = pattern;
-    fs::create_directories(dir + "/data");
-    for (const fs::directory_entry& entry : fs::directory_iterator(GF_DATA_DIR)) {
-        if (entry.path().filename() != "gfx.settings") {
-            fs::create_symlink(entry.path(), dir + "/data/" + entry.path().filename().string());
-        }
-    }
-    std::ofstream(dir + "/data/gfx.settings", std::ios::binary)
-        << "appName = Dotweave\rwindowMode = default\rwindowWidth = 1024\rwindowHeight = 600\r";
-    setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (chdir(dir.c_str()) != 0) {
+    const std::string dir = GfBenchEnterGameFolder("game_scene_bench", GF_DATA_DIR);
+    if (dir.empty()) {
         return 1;
     }
     int status = 0;

@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "bench/bench_game_folder.h"
 #include "game/scenes/the_app.h"
 #include "gfx/runtime/gf_frame_clock.h"
 #include "gfx/runtime/gf_game.h"
@@ -30,26 +31,12 @@ double Ms(Clock::time_point a, Clock::time_point b) {
 
 int main() {
     constexpr int kRuns = 7;
-    char pattern[] = "/tmp/startup_bench_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        return 1;
-    }
-    const std::string dir = pattern;
-    fs::create_directories(dir + "/data");
-    for (const fs::directory_entry& entry : fs::directory_iterator(GF_DATA_DIR)) {
-        if (entry.path().filename() != "gfx.settings") {
-            fs::create_symlink(entry.path(), dir + "/data/" + entry.path().filename().string());
-        }
-    }
-    std::ofstream(dir + "/data/gfx.settings", std::ios::binary)
-        << "appName = Dotweave\rwindowMode = default\rwindowWidth = 1024\rwindowHeight = 600\r";
-    setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (chdir(dir.c_str()) != 0) {
+    const std::string dir = GfBenchEnterGameFolder("startup_bench", GF_DATA_DIR);
+    if (dir.empty()) {
         return 1;
     }
 
-    std::vector<double> total, init;
+    std::vector<double> total, init, platform, onInit, frame;
     for (int run = 0; run < kRuns; ++run) {
         GfFrameClock::Instance().Reset();  // a fresh program's first pass always steps
         const Clock::time_point start = Clock::now();
@@ -58,6 +45,7 @@ int main() {
             app.SetFrameRate(30, 0);
             const Clock::time_point made = Clock::now();
             app.Init();
+            const Clock::time_point initialised = Clock::now();
             app.RunFrame(true);  // the switch to the intro, its first step, its frame
             const Clock::time_point drawn = Clock::now();
             if (GfGame::Instance() == nullptr || GfGame::Instance()->GetCurrentSceneId() != 12) {
@@ -66,15 +54,23 @@ int main() {
             }
             total.push_back(Ms(start, drawn));
             init.push_back(Ms(made, drawn));
+            platform.push_back(Ms(start, made));
+            onInit.push_back(Ms(made, initialised));
+            frame.push_back(Ms(initialised, drawn));
             app.Shutdown();
         }
     }
-    std::sort(total.begin(), total.end());
-    std::sort(init.begin(), init.end());
+    for (std::vector<double>* times : {&total, &init, &platform, &onInit, &frame}) {
+        std::sort(times->begin(), times->end());
+    }
     std::printf("start-up to the first drawn frame, %d runs: median %.1f ms (%.1f .. %.1f)\n",
                 kRuns, total[kRuns / 2], total.front(), total.back());
     std::printf("  of which Init and the first frame: median %.1f ms\n", init[kRuns / 2]);
-    std::printf("  (the platform's start, window and audio, is the rest)\n");
+    // Medians of each step on its own (they need not add up to the median of the whole).
+    std::printf(
+        "  steps: platform start (window, context, audio) %.1f ms, Init (archives, texts,\n"
+        "  fonts, record) %.1f ms, first frame (the intro built, stepped, drawn) %.1f ms\n",
+        platform[kRuns / 2], onInit[kRuns / 2], frame[kRuns / 2]);
     if (chdir("/") == 0) {
         fs::remove_all(dir);
     }

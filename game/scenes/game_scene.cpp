@@ -95,6 +95,8 @@ void GameScene::BuildButtonBar() {
         GfVec2i(0, 0), portrait ? GfVec2i(screen.x, barSize) : GfVec2i(barSize, screen.y),
         kBarSpacing, kGfGuiAlignStart, kGfGuiAlignStart);
     if (buttonBar == nullptr || skin == nullptr) {
+        delete buttonBar;  // never attached: nobody else would free it
+        buttonBar = nullptr;
         return;
     }
     buttonBar->itemsPerRow = portrait ? 0 : 1;

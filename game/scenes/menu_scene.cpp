@@ -3,6 +3,7 @@
 
 #include "game/scenes/gf_game_services.h"
 #include "game/scenes/gf_gui_screen_overlay.h"
+#include "game/scenes/large_button.h"
 #include "game/scenes/message_box_scene.h"
 #include "game/scenes/scene_ids.h"
 #include "game/scenes/scene_text.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-constexpr const char* kButtonImage = "skin:button.png";
-constexpr const char* kButtonPressedImage = "skin:button_clicked.png";
-constexpr const char* kButtonDisabledImage = "skin:button_disabled.png";
 constexpr const char* kClickSound = "music:1click.wav";
 constexpr const char16_t* kReleaseNotice = u"\u00a9 2025 Brixmoor  \u00b7  Dotweave 1.6.0b";
 
@@ -59,11 +57,7 @@ GfGuiButton* MenuScene::AddButton(const char* textKey) {
     if (button == nullptr) {
         return nullptr;
     }
-    button->faceAnimations.SetState(Graphic(kButtonImage), kGfGuiStateNormal, GfPlayMode::Loop);
-    button->faceAnimations.SetState(Graphic(kButtonPressedImage), kGfGuiStatePressed,
-                                    GfPlayMode::Loop);
-    button->faceAnimations.SetState(Graphic(kButtonDisabledImage), kGfGuiStateDisabled,
-                                    GfPlayMode::Loop);
+    SetLargeButtonFaces(button);
     button->text = SceneText(textKey);
     button->textColors.Set(kGfGuiStateNormal, skin->titleColor);
     buttonColumn->AddChild(button);
@@ -74,9 +68,9 @@ void MenuScene::Init(GfSceneParams* /*params*/) {
     GfAssets* assets = GfAssets::Instance();
     GfImage* buttonImage = nullptr;
     if (assets != nullptr) {
-        buttonImage = assets->GetImage(kButtonImage);
-        assets->GetImage(kButtonPressedImage);
-        assets->GetImage(kButtonDisabledImage);
+        buttonImage = assets->GetImage(kLargeButtonImage);
+        assets->GetImage(kLargeButtonPressedImage);
+        assets->GetImage(kLargeButtonDisabledImage);
     }
     const GfVec2i screen = GfGetScreenSize();
 

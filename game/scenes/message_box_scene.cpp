@@ -132,6 +132,9 @@ void MessageBoxScene::Init(GfSceneParams* params) {
     const GfVec2i panelSize = panelImage != nullptr
                                   ? GfVec2i(panelImage->GetWidth(), panelImage->GetHeight())
                                   : GfVec2i(0, 0);
+    // The pending score belongs to this box whether or not it can be built.
+    const bool showScore = gScorePending;
+    gScorePending = false;
     panel =
         GfGuiControl::Create(GfGetScreenCenter(), panelSize, kGfGuiAlignCenter, kGfGuiAlignCenter);
     if (panel == nullptr) {
@@ -165,13 +168,12 @@ void MessageBoxScene::Init(GfSceneParams* params) {
                              "skin:button_medium_disabled.png", "btn2", noText);
     }
 
-    if (gScorePending) {
+    if (showScore) {
         // No skin: the panel keeps its own colours over every backdrop.
         if (ScorePanelTop* score = CreateScorePanelTop(gPendingScore, nullptr)) {
             gui->AddChild(score);
         }
     }
-    gScorePending = false;
 }
 
 GfGuiLabel* MessageBoxScene::AddLabel(const GfWString& label, GfFont* labelFont,

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "game/scenes/large_button.h"
 #include "game/scenes/message_box_scene.h"
 #include "game/scenes/scene_ids.h"
 #include "game/scenes/scene_text.h"
@@ -124,12 +125,7 @@ void RewardedAdsScene::Init(GfSceneParams* /*params*/) {
                                    kGfGuiAlignEnd);
     if (noButton != nullptr) {
         noButton->faceTints.Set(kGfGuiStateNormal, kNoButtonTint);
-        noButton->faceAnimations.SetState(Graphic("skin:button.png"), kGfGuiStateNormal,
-                                          GfPlayMode::Loop);
-        noButton->faceAnimations.SetState(Graphic("skin:button_clicked.png"), kGfGuiStatePressed,
-                                          GfPlayMode::Loop);
-        noButton->faceAnimations.SetState(Graphic("skin:button_disabled.png"), kGfGuiStateDisabled,
-                                          GfPlayMode::Loop);
+        SetLargeButtonFaces(noButton);
         noButton->text = SceneText("BTN_NO");
         gui->AddChild(noButton);
     }

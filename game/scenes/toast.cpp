@@ -140,3 +140,17 @@ void ToastMgr::Update() {
         }
     }
 }
+
+void ToastMgr::ReleaseGraphics() {
+    GfGuiControl::ReleaseGraphics();
+    for (GfListIterator<Toast*> it(queue); !it.IsAtEnd(); it.Next()) {
+        it.GetCurrent()->ReleaseGraphics();
+    }
+}
+
+void ToastMgr::ReloadGraphics() {
+    GfGuiControl::ReloadGraphics();
+    for (GfListIterator<Toast*> it(queue); !it.IsAtEnd(); it.Next()) {
+        it.GetCurrent()->ReloadGraphics();
+    }
+}

@@ -52,6 +52,9 @@ public:
 
     // Drops the shown toast once it has hidden itself, then starts the next one.
     void Update() override;
+    // The waiting toasts, outside the tree, are told too.
+    void ReleaseGraphics() override;
+    void ReloadGraphics() override;
 
     GfQueue<Toast*> queue;
     Toast* current = nullptr;

@@ -43,6 +43,11 @@ TokenCounter::TokenCounter(const GfVec2& position, const GfVec2& size, const GfV
     ShowNumber(*this, shownValue);
 }
 
+void TokenCounter::ReloadGraphics() {
+    GfGuiLabel::ReloadGraphics();
+    AddChangedAnimation(*this);
+}
+
 void TokenCounter::Update() {
     const int32_t tokens = RecordTokens();
     if (tokens != shownValue) {
@@ -59,4 +64,9 @@ TokenCounterStatic::TokenCounterStatic(int32_t value, const GfVec2& position, co
     AddClassName("TokenCounterStatic");
     AddChangedAnimation(*this);
     ShowNumber(*this, shownValue);
+}
+
+void TokenCounterStatic::ReloadGraphics() {
+    GfGuiLabel::ReloadGraphics();
+    AddChangedAnimation(*this);
 }

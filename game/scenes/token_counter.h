@@ -16,6 +16,8 @@ public:
                  GfFont* font, int32_t alignH, int32_t alignV);
 
     void Update() override;
+    // The flash, which the counter builds itself, comes back from the clip as it is now.
+    void ReloadGraphics() override;
 
     int32_t shownValue = 0;
 };
@@ -25,6 +27,8 @@ class TokenCounterStatic : public GfGuiLabel {
 public:
     TokenCounterStatic(int32_t value, const GfVec2& position, const GfVec2& size,
                        const GfVec2i& textAlignment, GfFont* font, int32_t alignH, int32_t alignV);
+
+    void ReloadGraphics() override;
 
     int32_t shownValue = 0;
 };

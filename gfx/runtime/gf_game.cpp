@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <new>
 
+#include "gfx/core/gf_assets.h"
 #include "gfx/runtime/gf_application.h"
 #include "gfx/runtime/gf_frame_clock.h"
 #include "gfx/runtime/gf_scene.h"
 #include "gfx/runtime/gf_scene_creator.h"
+#include "gfx/runtime/gui/gf_scene_gui.h"
 #include "gfx/runtime/platform/gfx_input.h"
 
 namespace {
@@ -101,6 +103,10 @@ void GfGame::SwitchScene(int32_t sceneId) {
 
 void GfGame::SwitchScene(int32_t sceneId, const GfSceneParams& params) {
     QueueScene(kCommandSwitch, sceneId, params, false);
+}
+
+void GfGame::SwitchSceneEmptyingCaches(int32_t sceneId) {
+    QueueScene(kCommandSwitch, sceneId, GfSceneParams(), false, true);
 }
 
 void GfGame::PushScene(int32_t sceneId, bool overlay) {
@@ -209,7 +215,8 @@ void GfGame::Queue(const SceneCmd& command) {
     commands.Enqueue(command);
 }
 
-void GfGame::QueueScene(int32_t kind, int32_t sceneId, const GfSceneParams& params, bool overlay) {
+void GfGame::QueueScene(int32_t kind, int32_t sceneId, const GfSceneParams& params, bool overlay,
+                        bool emptyCaches) {
     if (sceneId == -1 || GfSceneCreator::Find(sceneId) == nullptr) {
         return;
     }
@@ -218,6 +225,7 @@ void GfGame::QueueScene(int32_t kind, int32_t sceneId, const GfSceneParams& para
     command.sceneId = sceneId;
     command.params = params;
     command.overlay = overlay;
+    command.emptyCaches = emptyCaches;
     Queue(command);
 }
 
@@ -246,8 +254,26 @@ void GfGame::CarryOutSwitch(SceneCmd& command) {
     ResetKeyEdges();
     // Whatever was queued behind the switch, by anyone, belonged to the old stack.
     commands.Clear();
+    if (command.emptyCaches) {
+        EmptyCaches();
+    }
     rootSceneId = command.sceneId;
     CarryOutPush(command);
+}
+
+void GfGame::EmptyCaches() {
+    GfGuiControl* survivors = overlayScene != nullptr ? overlayScene->gui : nullptr;
+    if (survivors != nullptr) {
+        survivors->ReleaseGraphics();
+    }
+    if (GfAssets* assets = GfAssets::Instance()) {
+        // Clips first: their layers point into the image cache.
+        assets->UnloadAnimationClips();
+        assets->UnloadImages();
+    }
+    if (survivors != nullptr) {
+        survivors->ReloadGraphics();
+    }
 }
 
 void GfGame::CarryOutPush(SceneCmd& command) {

@@ -32,6 +32,9 @@ public:
         GfSceneParams params;  // handed to the new scene's Init
         GfVar result;          // handed to the uncovered scene by a pop
         bool overlay = false;  // the scenes below stay drawn
+        // A switch that empties the image and clip caches once the old scenes are gone and
+        // before the new one is made, so that it loads every graphic anew.
+        bool emptyCaches = false;
     };
 
     // A one-shot flag raised once its period has passed in steps taken while it is armed.
@@ -58,6 +61,10 @@ public:
     // Switch and push queue nothing for id -1 or an id no registered creator answers.
     void SwitchScene(int32_t sceneId);
     void SwitchScene(int32_t sceneId, const GfSceneParams& params);
+    // A switch that empties the image and clip caches between the old scenes and the new one
+    // (for a change of what aliases such as "skin" point at). The overlay scene's controls,
+    // which outlive it, let go of their graphics before and take them again after.
+    void SwitchSceneEmptyingCaches(int32_t sceneId);
     void PushScene(int32_t sceneId, bool overlay);
     void PushScene(int32_t sceneId, const GfSceneParams& params, bool overlay);
     // Always queued; the result reaches the scene uncovered by it.
@@ -103,9 +110,11 @@ private:
     GfGame();
 
     void Queue(const SceneCmd& command);
-    void QueueScene(int32_t kind, int32_t sceneId, const GfSceneParams& params, bool overlay);
+    void QueueScene(int32_t kind, int32_t sceneId, const GfSceneParams& params, bool overlay,
+                    bool emptyCaches = false);
     void Execute(SceneCmd& command);
     void CarryOutSwitch(SceneCmd& command);
+    void EmptyCaches();
     void CarryOutPush(SceneCmd& command);
     void CarryOutPop(SceneCmd& command);
     // Takes the top scene off the stack; null when it is empty.

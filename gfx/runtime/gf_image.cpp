@@ -128,16 +128,22 @@ bool GfImageImpl::LoadPixels(const char* imagePath) {
     } else {
         displayName = GfString_c("data/") + resolved;
     }
-    if (assets != nullptr) {
+    // A member that opens has matched its CRC-32: its bytes need no second check.
+    bool checked = false;
+    if (hit.archive != nullptr) {
+        stream = hit.archive->OpenEntry(hit.index);
+        checked = static_cast<bool>(stream);
+    }
+    if (!stream && assets != nullptr) {
         stream = GfAssets::OpenFile(resolved.c_str());
-    } else if (!resolved.IsEmpty()) {
+    } else if (!stream && !resolved.IsEmpty()) {
         stream = CreateReadFile(resolved.c_str());
     }
 
     bool withGl = renderer->HasGl();
     int32_t maxSize = withGl ? GfxMaxTextureSize() : 16384;
     GfxDecodedImage decoded;
-    if (!GfxDecodeImage(stream, displayName.c_str(), quiet, maxSize, &decoded)) {
+    if (!GfxDecodeImage(stream, displayName.c_str(), quiet, maxSize, &decoded, checked)) {
         return false;
     }
     uint32_t name = 0;

@@ -8,7 +8,7 @@
 namespace artgen {
 
 // The smallest colour type that holds the image exactly (grey, grey and alpha, RGB or
-// RGBA); no time stamp, text or gamma chunk. Empty on failure.
+// RGBA), rows unfiltered; no time stamp, text or gamma chunk. Empty on failure.
 std::string EncodePng(const Image& img);
 
 }  // namespace artgen

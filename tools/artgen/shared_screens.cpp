@@ -755,10 +755,12 @@ void BuildSharedScreens(ArtOutput& out) {
         out.AddClip("gui/play.act", PlayClip());
     }
     {
-        Surface sky(1920, 1080);
+        // 1024 rows, stretched to the screen's 1080: a power-of-two texture of half the
+        // size, the same sky. The glow is a soft light that looks the same at any size.
+        Surface sky(1920, 1024);
         PaintIntroSky(sky);
         out.AddImage("gui/intro/sky.png", sky);
-        Surface glow(768, 768);
+        Surface glow(512, 512);
         PaintSoftDot(glow, 0.15);
         out.AddImage("gui/intro/glow.png", glow);
         out.AddClip("gui/intro_background.act", IntroBackground());

@@ -1,4 +1,5 @@
-// Writes a font page as an RGBA PNG: white everywhere, alpha = coverage.
+// Writes a font page as a grey-and-alpha PNG: white everywhere, alpha = coverage. The game
+// reads it as RGBA; half the bytes of an RGBA file decode in half the time at start-up.
 #pragma once
 
 #include <cstdint>

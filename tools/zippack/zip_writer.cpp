@@ -231,8 +231,11 @@ bool BuildArchive(const std::vector<ZipMember>& members, const ZipOptions& optio
         w.crc = static_cast<uint32_t>(
             crc32(crc32(0, nullptr, 0), data.data(), static_cast<uInt>(data.size())));
         // An empty deflated member cannot be opened by the reader, so empty files are stored.
+        // So is a member that deflating shrinks by less than an eighth (PNG files, already
+        // compressed, save a few per cent): reading those few bytes more costs the game far
+        // less than inflating the member.
         bool deflated = !options.storeOnly && !data.empty() && Deflate(data, packed) &&
-                        packed.size() < data.size();
+                        packed.size() <= data.size() - data.size() / 8;
         const std::vector<uint8_t>& body = deflated ? packed : data;
         w.method = deflated ? 8 : 0;
         w.compressedSize = static_cast<uint32_t>(body.size());

@@ -37,7 +37,8 @@ bool CollectMembers(const std::string& root, const ZipOptions& options, std::vec
 bool IsStorableName(const std::string& name, std::string& why);
 
 // Writes the archive bytes for the members (read from their source paths). A member is
-// deflated unless storeOnly is set, it is empty, or deflating does not make it smaller.
+// deflated unless storeOnly is set, it is empty, or deflating saves less than an eighth of
+// its size.
 bool BuildArchive(const std::vector<ZipMember>& members, const ZipOptions& options,
                   std::vector<uint8_t>& out, std::string& error);
 

@@ -414,6 +414,22 @@ void GfGuiControl::RenderOverlay() {
     RenderPass(true);
 }
 
+void GfGuiControl::ReleaseGraphics() {
+    WalkScope walk;
+    for (int32_t i = 0; i < stateAnimationSets.count; ++i) {
+        stateAnimationSets.items[i]->ReleasePlayers();
+    }
+    ForEachChild(*this, [](GfGuiControl* child) { child->ReleaseGraphics(); });
+}
+
+void GfGuiControl::ReloadGraphics() {
+    WalkScope walk;
+    for (int32_t i = 0; i < stateAnimationSets.count; ++i) {
+        stateAnimationSets.items[i]->ReloadPlayers();
+    }
+    ForEachChild(*this, [](GfGuiControl* child) { child->ReloadGraphics(); });
+}
+
 void GfGuiControl::Tick() {
     WalkScope walk;
     Update();

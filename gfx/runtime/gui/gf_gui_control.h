@@ -107,6 +107,13 @@ public:
     }
     // 1 when disabled, else 0.
     virtual int32_t GetState() const;
+    // For controls that outlive an emptying of the image and clip caches: before it, this
+    // control and every one below it let go of what they took from the caches; after it they
+    // take it again, through the caches and aliases as they are then. A state made from a
+    // path (GfGuiStateAnimations::SetState) comes back by itself; a control that filled a
+    // player or an image table by hand refills it in ReloadGraphics, or shows without it.
+    virtual void ReleaseGraphics();
+    virtual void ReloadGraphics();
 
     // --- Tree; null children are ignored ---
     void AddChild(GfGuiControl* child);

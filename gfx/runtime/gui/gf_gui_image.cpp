@@ -37,3 +37,8 @@ void GfGuiImage::Draw() {
     }
     DrawStateImage(images, imageColors, GfRect(0.0f, 0.0f, drawn.x, drawn.y));
 }
+
+void GfGuiImage::ReleaseGraphics() {
+    GfGuiView::ReleaseGraphics();
+    images.DropImages();
+}

@@ -24,4 +24,6 @@ public:
                               int32_t alignH, int32_t alignV);
 
     void Draw() override;
+    // Also drops the images, which it holds without their paths.
+    void ReleaseGraphics() override;
 };

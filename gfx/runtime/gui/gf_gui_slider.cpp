@@ -98,3 +98,10 @@ void GfGuiSlider::Draw() {
                               localRect.y + (localRect.h - kh) * 0.5f, kw, kh));
     }
 }
+
+void GfGuiSlider::ReleaseGraphics() {
+    GfGuiView::ReleaseGraphics();
+    backgroundImages.DropImages();
+    fillImages.DropImages();
+    knobImages.DropImages();
+}

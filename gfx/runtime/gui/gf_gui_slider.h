@@ -29,6 +29,8 @@ public:
                                GfGuiEventHandler* handler, int32_t alignH, int32_t alignV);
 
     void Draw() override;
+    // Also drops the track, fill and knob images, which it holds without their paths.
+    void ReleaseGraphics() override;
     bool OnPointerDown(int32_t x, int32_t y, bool secondButton) override;
     bool OnPointerUp(int32_t x, int32_t y, bool secondButton) override;
     bool OnPointerMove(int32_t x, int32_t y, bool secondButton) override;

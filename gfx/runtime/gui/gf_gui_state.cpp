@@ -60,3 +60,9 @@ GfVec2i GfGuiImageSet::GetImageSize(int32_t state) const {
     const GfImage* image = Get(state);
     return image != nullptr ? GfVec2i(image->GetWidth(), image->GetHeight()) : GfVec2i(0, 0);
 }
+
+void GfGuiImageSet::DropImages() {
+    for (GfGuiStateEntry<GfImage*>& entry : entries) {
+        entry.value = nullptr;
+    }
+}

@@ -96,4 +96,7 @@ public:
     explicit GfGuiImageSet(GfImage* normal = nullptr) : GfGuiStateSet(normal, true) {}
     // The chosen image's size; (0, 0) when it is null.
     GfVec2i GetImageSize(int32_t state) const;
+    // Every entry's image becomes null (entries keep whether they are set): the table names no
+    // image of a cache about to be emptied. Without paths the images cannot come back.
+    void DropImages();
 };

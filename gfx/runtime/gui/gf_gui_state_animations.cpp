@@ -64,6 +64,8 @@ void GfGuiStateAnimations::SetState(const GfGraphicRef& graphic, int32_t state, 
     player->Play(kIdle, 0.0f);
     player->Update(GfFrameClock::Instance().DeltaSeconds());
     entry.sourceName = path;
+    modes[state] = mode;
+    released[state] = false;
 }
 
 GfRef<GfAnimationPlayer> GfGuiStateAnimations::NewPlayer(int32_t state) {
@@ -75,6 +77,7 @@ GfRef<GfAnimationPlayer> GfGuiStateAnimations::NewPlayer(int32_t state) {
         entries[state].value = player;
         entries[state].isSet = true;
         entries[state].sourceName.Clear();
+        released[state] = false;
     }
     return player;
 }
@@ -126,5 +129,25 @@ void GfGuiStateAnimations::Advance(int32_t state) {
         transform = GfTransform2D::Scaling(scale.x, scale.y)
                         .After(GfTransform2D::Translation(-(bounds.x + bounds.w * 0.5f),
                                                           -(bounds.y + bounds.h * 0.5f)));
+    }
+}
+
+void GfGuiStateAnimations::ReleasePlayers() {
+    for (int32_t state = 0; state < kGfGuiStateCount; ++state) {
+        entries[state].value = GfRef<GfAnimationPlayer>();
+        released[state] = released[state] || !entries[state].sourceName.IsEmpty();
+    }
+}
+
+void GfGuiStateAnimations::ReloadPlayers() {
+    for (int32_t state = 0; state < kGfGuiStateCount; ++state) {
+        if (!released[state]) {
+            continue;
+        }
+        // SetState skips a path the state already shows.
+        const GfString_c path = entries[state].sourceName;
+        entries[state].sourceName.Clear();
+        SetState(GfGraphicRef(path), state, modes[state]);
+        released[state] = false;
     }
 }

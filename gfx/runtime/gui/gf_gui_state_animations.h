@@ -50,4 +50,15 @@ public:
     GfVec2i GetFrameSize(int32_t state) const;
     // The tick's step for the control's current state.
     void Advance(int32_t state);
+
+    // Drops every player, so that nothing here points into the asset caches while they are
+    // emptied; the states SetState made remember their path and play mode for ReloadPlayers.
+    void ReleasePlayers();
+    // Makes the remembered states' players again, through the caches (and aliases) as they
+    // are now. States filled by hand (NewPlayer) stay empty: their owner refills them.
+    void ReloadPlayers();
+
+private:
+    GfPlayMode modes[kGfGuiStateCount] = {};  // of each state's SetState
+    bool released[kGfGuiStateCount] = {};     // dropped by ReleasePlayers, with a path to reload
 };

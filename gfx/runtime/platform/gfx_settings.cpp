@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr const char* kLanguageCodes[] = {"en", "ru", "de", "es", "fr",      "tr",
-                                          "it", "cz", "pl", "lt", "ua",      "be",
-                                          "bg", "sq", "id", "ko", "zh_hans", "zh_hant"};
+constexpr const char* kLanguageCodes[kGfxLanguageCount] = {
+    "en", "ru", "de", "es", "fr", "tr", "it", "cz",      "pl",
+    "lt", "ua", "be", "bg", "sq", "id", "ko", "zh_hans", "zh_hant"};
 
 // atoi's reading (blanks, sign, digits) without its overflow; out-of-range values fall back.
 int32_t ReadWindowSide(const char* value, int32_t fallback) {
@@ -45,6 +45,10 @@ bool WriteAll(int fd, const unsigned char* data, size_t size) {
 }
 
 }  // namespace
+
+const char* GfxLanguageCode(int32_t index) {
+    return index >= 0 && index < kGfxLanguageCount ? kLanguageCodes[index] : nullptr;
+}
 
 bool GfxIsLanguageCode(const char* code) {
     if (code == nullptr) {

@@ -22,7 +22,11 @@ struct GfxSettings {
     int32_t windowMode = 1;
 };
 
-// True for one of the 18 language codes the game ships ("en", "ru", ..., "zh_hant").
+// The language codes the game ships, in the order the options offer them: "en", "ru", ...,
+// "zh_hant"; null outside 0..kGfxLanguageCount-1.
+constexpr int32_t kGfxLanguageCount = 18;
+const char* GfxLanguageCode(int32_t index);
+// True for one of the 18 language codes the game ships.
 bool GfxIsLanguageCode(const char* code);
 
 // Applies one key and value; keys are compared exactly, unknown keys are ignored. A locale that

@@ -1,13 +1,22 @@
-// Decoding images through SDL2_image into power-of-two surfaces, and texture uploads.
+// Decoding images into power-of-two surfaces, their mipmaps, and texture uploads.
 #include "gfx/runtime/platform/gfx_texture.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "gfx/core/gf_image_header.h"
+#include "gfx/runtime/platform/gfx_png.h"
 
 namespace {
 
@@ -91,8 +100,36 @@ bool GfxImageSizeFits(int64_t width, int64_t height, int32_t maxTextureSize) {
     return potWidth > 0 && potHeight > 0 && potWidth * potHeight <= kGfxMaxImagePixels;
 }
 
+namespace {
+
+// A power-of-two surface over calloc'd pixels: fresh pages come zeroed, so the transparent
+// padding needs no fill. GfxFreeSurface frees the pixels with the surface.
+SDL_Surface* WrapPotPixels(uint8_t* pixels, int32_t potWidth, int32_t potHeight) {
+    // Bytes R, G, B, A in memory on a little-endian machine.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels, potWidth, potHeight, 32, potWidth * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (surface == nullptr) {
+        std::free(pixels);
+    }
+    return surface;
+}
+
+SDL_Surface* CreatePotSurface(int32_t potWidth, int32_t potHeight) {
+    uint8_t* pixels = static_cast<uint8_t*>(
+        std::calloc(static_cast<size_t>(potWidth) * 4, static_cast<size_t>(potHeight)));
+    return pixels != nullptr ? WrapPotPixels(pixels, potWidth, potHeight) : nullptr;
+}
+
+void PrintLoadFailure(bool quiet, const char* displayName) {
+    if (!quiet) {
+        std::printf("Failed to load image %s : %s\n", displayName, SDL_GetError());
+    }
+}
+
+}  // namespace
+
 bool GfxDecodeImage(const GfRef<GfFile_r>& stream, const char* displayName, bool quiet,
-                    int32_t maxTextureSize, GfxDecodedImage* out) {
+                    int32_t maxTextureSize, GfxDecodedImage* out, bool checked) {
     *out = GfxDecodedImage();
     SDL_Surface* decoded = nullptr;
     if (!stream) {
@@ -111,16 +148,33 @@ bool GfxDecodeImage(const GfRef<GfFile_r>& stream, const char* displayName, bool
             return false;
         } else {
             stream->Seek(0, false);
-            SDL_RWops* rw = OpenStreamRw(stream.Get());
+            const int32_t width = static_cast<int32_t>(declared.width);
+            const int32_t height = static_cast<int32_t>(declared.height);
+            GfxPngPixels png;
+            const GfxPngResult result =
+                GfxDecodePng(*stream, width, height, GfxPowerOfTwo(width, maxTextureSize),
+                             GfxPowerOfTwo(height, maxTextureSize), checked, &png);
+            if (result == GfxPngResult::kDecoded) {
+                out->surface = WrapPotPixels(png.pixels, png.potWidth, png.potHeight);
+                if (out->surface == nullptr) {
+                    std::printf("Failed to create pow2 image\n");
+                    return false;
+                }
+                out->width = png.width;
+                out->height = png.height;
+                out->potWidth = png.potWidth;
+                out->potHeight = png.potHeight;
+                return true;
+            }
+            SDL_RWops* rw =
+                result == GfxPngResult::kNotHandled ? OpenStreamRw(stream.Get()) : nullptr;
             if (rw != nullptr) {
                 decoded = IMG_Load_RW(rw, 1);
             }
         }
     }
     if (decoded == nullptr) {
-        if (!quiet) {
-            std::printf("Failed to load image %s : %s\n", displayName, SDL_GetError());
-        }
+        PrintLoadFailure(quiet, displayName);
         return false;
     }
     int32_t potWidth = GfxPowerOfTwo(decoded->w, maxTextureSize);
@@ -128,9 +182,7 @@ bool GfxDecodeImage(const GfRef<GfFile_r>& stream, const char* displayName, bool
     SDL_Surface* pot = nullptr;
     // The decoder's own size, should it differ from the header's.
     if (GfxImageSizeFits(decoded->w, decoded->h, maxTextureSize)) {
-        // Masks that put R, G, B, A in that order in memory on a little-endian machine.
-        pot = SDL_CreateRGBSurface(0, potWidth, potHeight, 32, 0x000000FFu, 0x0000FF00u,
-                                   0x00FF0000u, 0xFF000000u);
+        pot = CreatePotSurface(potWidth, potHeight);
     }
     if (pot == nullptr) {
         std::printf("Failed to create pow2 image\n");
@@ -139,13 +191,10 @@ bool GfxDecodeImage(const GfRef<GfFile_r>& stream, const char* displayName, bool
     }
     SDL_SetSurfaceBlendMode(decoded, SDL_BLENDMODE_NONE);
     SDL_SetSurfaceBlendMode(pot, SDL_BLENDMODE_NONE);
-    SDL_FillRect(pot, nullptr, SDL_MapRGBA(pot->format, 0, 0, 0, 0));
     SDL_Rect destination = {0, 0, decoded->w, decoded->h};
     if (SDL_BlitSurface(decoded, nullptr, pot, &destination) != 0) {
-        if (!quiet) {
-            std::printf("Failed to load image %s : %s\n", displayName, SDL_GetError());
-        }
-        SDL_FreeSurface(pot);
+        PrintLoadFailure(quiet, displayName);
+        GfxFreeSurface(pot);
         SDL_FreeSurface(decoded);
         return false;
     }
@@ -160,7 +209,10 @@ bool GfxDecodeImage(const GfRef<GfFile_r>& stream, const char* displayName, bool
 
 void GfxFreeSurface(SDL_Surface* surface) {
     if (surface != nullptr) {
+        // Every surface made here owns its pixels, which SDL does not free.
+        void* pixels = (surface->flags & SDL_PREALLOC) != 0 ? surface->pixels : nullptr;
         SDL_FreeSurface(surface);
+        std::free(pixels);
     }
 }
 
@@ -182,6 +234,111 @@ int32_t GfxMaxTextureSize() {
     return size > 0 ? size : 64;  // the least any driver must offer
 }
 
+namespace {
+
+int32_t Half(int32_t side) {
+    return side > 1 ? side / 2 : 1;
+}
+
+size_t RgbaBytes(int32_t width, int32_t height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+
+// Every level below the first, each halved from the one above, down to 1 x 1. Made here
+// rather than by glGenerateMipmap: a software driver builds a shader program for that on its
+// first use, which costs more than the averaging itself. Odd levels go to one buffer and even
+// ones to the other; each level is no larger than the one two above it. False, with no level
+// made, when the buffers cannot be had.
+bool UploadMipmaps(const uint8_t* level0, int32_t width, int32_t height) {
+    // Left uninitialised: every byte is written before it is read.
+    std::unique_ptr<uint8_t[]> levels[2] = {
+        std::unique_ptr<uint8_t[]>(new (std::nothrow)
+                                       uint8_t[RgbaBytes(Half(width), Half(height))]),
+        std::unique_ptr<uint8_t[]>(new (std::nothrow)
+                                       uint8_t[RgbaBytes(Half(Half(width)), Half(Half(height)))])};
+    if (!levels[0] || !levels[1]) {
+        return false;
+    }
+    const uint8_t* source = level0;
+    for (GLint level = 1; width > 1 || height > 1; ++level) {
+        uint8_t* out = levels[(level - 1) % 2].get();
+        GfxHalveRgba(source, width, height, out);
+        width = Half(width);
+        height = Half(height);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     out);
+        source = out;
+    }
+    return true;
+}
+
+#if defined(__SSE2__)
+// Four texels of the halved row from eight of each of the two rows above, in 16-bit lanes:
+// the same rounded means as the plain loop below.
+void HalveFourTexels(const uint8_t* top, const uint8_t* bottom, uint8_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i two = _mm_set1_epi16(2);
+    __m128i halves[2];
+    for (int i = 0; i < 2; ++i) {
+        const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 16 * i));
+        const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 16 * i));
+        // Columns 0 and 1, then 2 and 3, summed over both rows.
+        const __m128i left =
+            _mm_add_epi16(_mm_unpacklo_epi8(upper, zero), _mm_unpacklo_epi8(lower, zero));
+        const __m128i right =
+            _mm_add_epi16(_mm_unpackhi_epi8(upper, zero), _mm_unpackhi_epi8(lower, zero));
+        // Each pair of columns added: the low four lanes hold the sums.
+        const __m128i first = _mm_add_epi16(left, _mm_srli_si128(left, 8));
+        const __m128i second = _mm_add_epi16(right, _mm_srli_si128(right, 8));
+        halves[i] = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(first, second), two), 2);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(halves[0], halves[1]));
+}
+#endif
+
+}  // namespace
+
+void GfxHalveRgba(const uint8_t* source, int32_t width, int32_t height, uint8_t* out) {
+    const int32_t outWidth = Half(width);
+    const int32_t outHeight = Half(height);
+    const size_t pitch = RgbaBytes(width, 1);
+    // A side of 1 stays 1: the image is then one packed run of texels, averaged in pairs.
+    const bool square = width > 1 && height > 1;
+    for (int32_t y = 0; y < outHeight; ++y) {
+        const uint8_t* top = source + static_cast<size_t>(y) * (square ? 2 * pitch : 8 * outWidth);
+        uint8_t* target = out + RgbaBytes(outWidth, y);
+        int32_t x = 0;
+#if defined(__SSE2__)
+        for (; square && x + 4 <= outWidth; x += 4) {
+            HalveFourTexels(top + 8 * x, top + pitch + 8 * x, target + 4 * x);
+        }
+#endif
+        for (; x < outWidth; ++x) {
+            uint32_t texels[4];
+            std::memcpy(&texels[0], top + 8 * x, 8);
+            if (square) {
+                std::memcpy(&texels[2], top + pitch + 8 * x, 8);
+            }
+            // Two channels at once in each half: bytes 0 and 2, then 1 and 3, with 16 bits
+            // of room for each sum.
+            uint32_t even = (texels[0] & 0x00FF00FFu) + (texels[1] & 0x00FF00FFu);
+            uint32_t odd = ((texels[0] >> 8) & 0x00FF00FFu) + ((texels[1] >> 8) & 0x00FF00FFu);
+            if (square) {
+                even += (texels[2] & 0x00FF00FFu) + (texels[3] & 0x00FF00FFu) + 0x00020002u;
+                odd += ((texels[2] >> 8) & 0x00FF00FFu) + ((texels[3] >> 8) & 0x00FF00FFu) +
+                       0x00020002u;
+                even = (even >> 2) & 0x00FF00FFu;
+                odd = (odd >> 2) & 0x00FF00FFu;
+            } else {
+                even = ((even + 0x00010001u) >> 1) & 0x00FF00FFu;
+                odd = ((odd + 0x00010001u) >> 1) & 0x00FF00FFu;
+            }
+            const uint32_t mean = even | (odd << 8);
+            std::memcpy(target + 4 * x, &mean, 4);
+        }
+    }
+}
+
 uint32_t GfxUploadTexture(SDL_Surface* surface, int32_t potWidth, int32_t potHeight, bool smoothing,
                           bool mipmaps) {
     GLuint name = 0;
@@ -198,12 +355,9 @@ uint32_t GfxUploadTexture(SDL_Surface* surface, int32_t potWidth, int32_t potHei
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, potWidth, potHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  surface->pixels);
+    const bool mipmapsMade =
+        mipmaps && UploadMipmaps(static_cast<const uint8_t*>(surface->pixels), potWidth, potHeight);
     SDL_UnlockSurface(surface);
-    bool mipmapsMade = false;
-    if (mipmaps && glGenerateMipmap != nullptr) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        mipmapsMade = true;
-    }
     GfxTextureFilters filters = GfxChooseFilters(smoothing, mipmapsMade);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filters.minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filters.magFilter);

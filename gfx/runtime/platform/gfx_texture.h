@@ -35,9 +35,12 @@ bool GfxImageSizeFits(int64_t width, int64_t height, int32_t maxTextureSize);
 // corner of a transparent power-of-two surface. The size is read from the file's header
 // first (gf_image_header.h): a format whose size cannot be read so is not decoded, and a
 // size that does not fit is refused with "Failed to create pow2 image\n" before anything is
-// allocated for it. False, with a message unless quiet, on any failure.
+// allocated for it. The common PNG forms decode straight into the surface (gfx_png.h), the
+// rest through SDL2_image; `checked` says the stream's bytes were verified whole already (an
+// archive member). False, with a message unless quiet, on any failure.
 bool GfxDecodeImage(const GfRef<GfFile_r>& stream, const char* displayName, bool quiet,
-                    int32_t maxTextureSize, GfxDecodedImage* out);
+                    int32_t maxTextureSize, GfxDecodedImage* out, bool checked = false);
+// Frees a surface made by GfxDecodeImage, with its pixels.
 void GfxFreeSurface(SDL_Surface* surface);
 
 // The filters a texture gets: without smoothing both nearest; with it linear, and trilinear
@@ -48,10 +51,15 @@ struct GfxTextureFilters {
 };
 GfxTextureFilters GfxChooseFilters(bool smoothing, bool mipmapsMade);
 
+// One mipmap level from the one above: an RGBA image of width x height (rows packed) halved
+// into out, each side to half (a side of 1 stays 1), every texel the rounded mean of the two or
+// four it covers.
+void GfxHalveRgba(const uint8_t* source, int32_t width, int32_t height, uint8_t* out);
+
 // The driver's largest texture side (needs a context).
 int32_t GfxMaxTextureSize();
-// Uploads the surface; the texture name, 0 on failure. mipmaps asks for them when the driver
-// can make them.
+// Uploads the surface; the texture name, 0 on failure. With mipmaps every level down to 1 x 1
+// is made from the surface (GfxHalveRgba) and uploaded with it.
 uint32_t GfxUploadTexture(SDL_Surface* surface, int32_t potWidth, int32_t potHeight, bool smoothing,
                           bool mipmaps);
 void GfxDeleteTexture(uint32_t name);

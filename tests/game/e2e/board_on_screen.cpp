@@ -20,7 +20,12 @@ DotweaveDriver::Point BoardOnScreen::CellCentre(int x, int y) const {
             originY + cellSize * (static_cast<float>(y) + 0.5f)};
 }
 
-bool LoadBoardOnScreen(const std::string& folder, const std::string& levelPath,
+namespace {
+
+// The board the game would build in that folder, its camera settled, read into out: from the
+// level file when levelPath is set, else an empty board side x side. False when it has no
+// world, or when the file does not load.
+bool ReadBoardOnScreen(const std::string& folder, const char* levelPath, int side, int bar,
                        BoardOnScreen* out) {
     char old[4096] = {};
     if (getcwd(old, sizeof(old)) == nullptr || chdir(folder.c_str()) != 0) {
@@ -32,21 +37,23 @@ bool LoadBoardOnScreen(const std::string& folder, const std::string& levelPath,
         GfSetScreenSize(1024, 600);
         GfFrameClock::Instance().SetLastStepMs(33);
         std::unique_ptr<GameSkin> skin(CreateGameSkin("default"));
-        GBoard board(levelPath.c_str(), GameScene::kBarSize, skin.get());
-        for (int i = 0; i < 200 && board.world != nullptr; ++i) {
-            board.UpdateCamera();
+        std::unique_ptr<GBoard> board(levelPath != nullptr
+                                          ? new GBoard(levelPath, bar, skin.get())
+                                          : new GBoard(side, side, bar, skin.get()));
+        for (int i = 0; i < 200 && board->world != nullptr; ++i) {
+            board->UpdateCamera();
         }
-        if (board.loaded && board.world != nullptr) {
-            const GfTransform2D& view = board.world->GetViewMatrix();
+        if ((levelPath == nullptr || board->loaded) && board->world != nullptr) {
+            const GfTransform2D& view = board->world->GetViewMatrix();
             const GfVec2 origin = view.Apply(GfVec2(0.0f, 0.0f));
             const GfVec2 unit = view.Apply(GfVec2(100.0f, 0.0f));
             out->originX = origin.x;
             out->originY = origin.y;
             out->cellSize = unit.x - origin.x;
-            out->width = board.width;
-            out->height = board.height;
+            out->width = board->width;
+            out->height = board->height;
             out->solutions.clear();
-            for (const GDotPair* pair : board.pairs) {
+            for (const GDotPair* pair : board->pairs) {
                 std::vector<DotweaveDriver::Point> points;
                 for (const GfVec2i& cell : pair->solution) {
                     points.push_back(out->CellCentre(cell.x, cell.y));
@@ -55,11 +62,23 @@ bool LoadBoardOnScreen(const std::string& folder, const std::string& levelPath,
             }
             ok = true;
         }
-        board.Clear();
+        board->Clear();
+        board.reset();
         skin.reset();
         GfAssets::Destroy();
     }
     return chdir(old) == 0 && ok;
+}
+
+}  // namespace
+
+bool LoadBoardOnScreen(const std::string& folder, const std::string& levelPath,
+                       BoardOnScreen* out) {
+    return ReadBoardOnScreen(folder, levelPath.c_str(), 0, GameScene::kBarSize, out);
+}
+
+bool EmptyBoardOnScreen(const std::string& folder, int side, int bar, BoardOnScreen* out) {
+    return ReadBoardOnScreen(folder, nullptr, side, bar, out);
 }
 
 bool PlaySolutions(DotweaveDriver& game, const BoardOnScreen& board, size_t first, size_t last) {

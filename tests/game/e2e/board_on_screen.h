@@ -23,6 +23,8 @@ struct BoardOnScreen {
 // The level as the game reads it from the built data, once the board's camera has settled;
 // false when it does not load. Runs in a working folder whose data/ holds the built data.
 bool LoadBoardOnScreen(const std::string& folder, const std::string& levelPath, BoardOnScreen* out);
+// An empty board side x side cells beside a bar of that many units, as the editor shows one.
+bool EmptyBoardOnScreen(const std::string& folder, int side, int bar, BoardOnScreen* out);
 
 // Drags the solutions of pairs first..last-1 in file order (all of them by default); false
 // when the driver fails.

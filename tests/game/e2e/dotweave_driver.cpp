@@ -247,6 +247,10 @@ std::string DotweaveDriver::SaveFile() const {
     return folder_ + "/xdg/Brixmoor/Dotweave/gfstorage.dat";
 }
 
+std::string DotweaveDriver::SettingsFile() const {
+    return folder_ + "/xdg/Brixmoor/Dotweave/gfx.settings";
+}
+
 std::string DotweaveDriver::Output() const {
     std::ifstream in(folder_ + "/output.log");
     std::stringstream text;
@@ -269,7 +273,7 @@ bool DotweaveDriver::Start() {
     env.push_back("XDG_DATA_HOME=" + folder_ + "/xdg");
     env.push_back("SDL_AUDIODRIVER=dummy");
     std::vector<char*> rawEnv = ArgvOf(env);
-    std::vector<std::string> args = {DOTWEAVE_EXE};
+    std::vector<std::string> args = {options_.program.empty() ? DOTWEAVE_EXE : options_.program};
     std::vector<char*> raw = ArgvOf(args);
 
     posix_spawn_file_actions_t actions;

@@ -38,6 +38,7 @@ public:
         int windowWidth = 1024;
         int windowHeight = 600;
         std::string windowMode = "default";  // the settings' windowed mode
+        std::string program;                 // the program to run; empty: dotweave
     };
 
     DotweaveDriver();
@@ -85,8 +86,9 @@ public:
                  DotweaveFrame* frame);
 
     const std::string& Folder() const { return folder_; }
-    // The save record's file as the game writes it.
+    // The save record's file as the game writes it, and its settings file.
     std::string SaveFile() const;
+    std::string SettingsFile() const;
     // What the program printed on standard output and error.
     std::string Output() const;
 

@@ -6,45 +6,14 @@
 
 #include "tests/game/e2e/dotweave_driver.h"
 #include "tests/game/e2e/menu_layout.h"
+#include "tests/game/e2e/menu_screen.h"
+#include "tests/game/e2e/play_steps.h"
 
 namespace {
 
 using menu_layout::CentreY;
-using menu_layout::kButtonCount;
-using menu_layout::kButtonHeight;
-using menu_layout::kButtonWidth;
 using menu_layout::kColumnCentreX;
-
-// A button's face stands out from the gap above it, at its left and right thirds (the
-// caption sits in the middle).
-bool ButtonShows(const DotweaveDriver& game, const DotweaveFrame& frame, int button) {
-    const float top = CentreY(button) - kButtonHeight / 2.0f;
-    const float gapY = top - 6.0f;
-    for (float dx : {-kButtonWidth / 3.0f, kButtonWidth / 3.0f}) {
-        const int x = game.ToWindowX(kColumnCentreX + dx);
-        const DotweaveFrame::Rgb face =
-            frame.MeanOf(x - 4, game.ToWindowY(CentreY(button) + 20.0f) - 2, 8, 4);
-        const DotweaveFrame::Rgb gap = frame.MeanOf(x - 4, game.ToWindowY(gapY) - 1, 8, 2);
-        if (face.DistanceTo(gap) < 40) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool MenuShows(const DotweaveDriver& game, const DotweaveFrame& frame) {
-    for (int b = 0; b < kButtonCount; ++b) {
-        if (!ButtonShows(game, frame, b)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The frames of a run go beside the test's binary, to look at when it fails.
-std::string Shot(const char* name) {
-    return std::string(GF_SCREENSHOT_DIR) + "/" + name + ".png";
-}
+using menu_layout::MenuShows;
 
 }  // namespace
 

@@ -38,6 +38,9 @@ inline DotweaveDriver::Point SizeButton(int index) {
             kButton * 0.03f + kButton / 2.0f + kButton * 1.06f * static_cast<float>(index)};
 }
 
+// The level choice's back button, first in the bar at the left edge, laid out as the size bar.
+constexpr DotweaveDriver::Point kChoiceBackButton{kBar / 2.0f, kButton * 0.03f + kButton / 2.0f};
+
 // The game scene's menu button, first in its bar at the left edge (88 units, margins 5 %).
 constexpr DotweaveDriver::Point kMenuButton{44.0f, 3.5f + 35.0f};
 

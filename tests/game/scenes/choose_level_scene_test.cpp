@@ -10,6 +10,7 @@
 #include "game/board/g_board.h"
 #include "game/progress/player_settings.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/game_scene_editor.h"
 #include "game/scenes/scene_ids.h"
 #include "game/scenes/score_panel.h"
 #include "game/scenes/token_counter.h"
@@ -24,9 +25,6 @@ namespace {
 
 constexpr int32_t kBefore = 954;
 GfTestSceneCreator<PlayProbeScene> gBeforeCreator(kBefore);
-
-// Stands in for the editor, which records what it was opened with.
-GfTestSceneCreator<PlayProbeScene> gEditorCreator(kSceneEditor);
 
 class ChooseLevelTest : public GameSceneTest {
 protected:
@@ -187,11 +185,14 @@ TEST_F(ChooseLevelTest, TheEditorModeCaptionsTheScreenAndOpensTheEditorAtOnce) {
 
     scene->OnClick(scene->levelButtons[3]);
     Step();
-    auto* editor = static_cast<PlayProbeScene*>(game->GetTopScene());
-    ASSERT_EQ(game->GetCurrentSceneId(), kSceneEditor);
-    EXPECT_EQ(editor->params.Get(GfString_c("levelSize"))->GetInt(), 5);
-    EXPECT_EQ(editor->params.Get(GfString_c("level"))->GetInt(), 3);
-    EXPECT_TRUE(editor->params.Contains(GfString_c("tutorial")));
+    auto* editor = dynamic_cast<GameSceneEditor*>(game->GetTopScene());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(std::string(editor->levelPath.c_str()), "levels/tutorial/level03.txt");
+    ASSERT_NE(editor->board, nullptr);
+    EXPECT_TRUE(editor->board->loaded);
+    EXPECT_EQ(editor->board->width, 5);
+    // The side the editor would fall back to for a level that does not load.
+    EXPECT_EQ(TutorialLevelSide(3), 5);
 }
 
 TEST_F(ChooseLevelTest, TheTimerModeShowsNeitherSizesNorLevels) {

@@ -1,5 +1,6 @@
-// The scene manager with recording scenes: queued commands and their order, the visible list,
-// where pointer and wheel events go, the timed events, and the manager's own life.
+// The scene manager with recording scenes: queued commands and their order, a switch that
+// empties the asset caches, the visible list, where pointer and wheel events go, the timed
+// events, and the manager's own life.
 #include "gfx/runtime/gf_game.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "gfx/core/gf_assets.h"
+#include "gfx/core/gf_graphic_ref.h"
+#include "gfx/runtime/anim/gf_animation_clip.h"
 #include "gfx/runtime/gf_frame_clock.h"
 #include "gfx/runtime/gf_scene.h"
 #include "gfx/runtime/gf_scene_creator.h"
+#include "gfx/runtime/gui/gf_gui_button.h"
 #include "gfx/runtime/gui/gf_scene_gui.h"
 #include "gfx/runtime/platform/gfx_input.h"
+#include "tests/gfx/runtime/gf_recording_canvas.h"
 #include "tests/gfx/runtime/gf_test_scene_creator.h"
 
 namespace {
@@ -365,6 +371,97 @@ TEST_F(GfGameCommands, CreatorThatMakesNoSceneStacksNothing) {
     EXPECT_EQ(game->GetCurrentSceneId(), -1);
     EXPECT_TRUE(Drawn().empty());
     EXPECT_NE(out.find("SCENE: "), std::string::npos) << out;
+}
+
+namespace {
+
+// Cached graphics that say when they are made and freed.
+GfImage* LoadLoggedImage(const char* path) {
+    gLog.push_back(std::string("load image ") + path);
+    return new GfFakeImage(4, 4);
+}
+void FreeLoggedImage(GfImage* image) {
+    gLog.push_back("free image");
+    delete image;
+}
+GfAnimationClip* LoadLoggedClip(const char* path) {
+    gLog.push_back(std::string("load clip ") + path);
+    return new GfAnimationClip("", 0, path);  // no layers, so no images of its own
+}
+void FreeLoggedClip(GfAnimationClip* clip) {
+    gLog.push_back("free clip");
+    delete clip;
+}
+
+// The manager with an asset manager whose caches log their loads and frees.
+class GfGameCaches : public GfGameTest {
+protected:
+    void SetUp() override {
+        GfGameTest::SetUp();
+        GfAssetHooks hooks;
+        hooks.loadImage = &LoadLoggedImage;
+        hooks.freeImage = &FreeLoggedImage;
+        hooks.loadClip = &LoadLoggedClip;
+        hooks.freeClip = &FreeLoggedClip;
+        GfAssets::SetHooks(hooks);
+        ASSERT_NE(GfAssets::Create(), nullptr);
+    }
+    void TearDown() override {
+        GfGameTest::TearDown();
+        GfAssets::Destroy();
+        GfAssets::SetHooks(GfAssetHooks());
+    }
+    static GfGraphicRef Graphic(const char* path) { return GfGraphicRef(GfString_c(path)); }
+};
+
+}  // namespace
+
+TEST_F(GfGameCaches, ASwitchEmptiesThemBetweenTheOldScenesAndTheNewOne) {
+    // On the overlay scene, which outlives every switch: a control showing a clip and an image
+    // by path, and one with a player filled by hand.
+    auto* byPath = new GfGuiButton(GfVec2(0.0f, 0.0f), GfVec2(10.0f, 10.0f), nullptr, 0, 0);
+    byPath->mainAnimations.SetState(Graphic("root:a.act"), kGfGuiStateNormal, GfPlayMode::Loop);
+    byPath->faceAnimations.SetState(Graphic("root:b.png"), kGfGuiStatePressed, GfPlayMode::Once);
+    auto* byHand = new GfGuiControl(GfVec2(0.0f, 0.0f), GfVec2(10.0f, 10.0f), 0, 0);
+    byHand->overlayAnimations.NewPlayer(kGfGuiStateNormal)
+        ->AddAnimation("flash", GfAssets::Instance()->GetAnimationClip("root:c.act"),
+                       GfPlayMode::Once);
+    game->GetOverlayScene()->gui->AddChild(byPath);
+    byPath->AddChild(byHand);
+    Stack({101, 102});
+
+    // A plain switch keeps the caches.
+    game->SwitchScene(103);
+    game->Update();
+    for (const std::string& line : Take()) {
+        EXPECT_EQ(line.find("free"), std::string::npos) << line;
+    }
+
+    gBehaviours[104].onInit = [] { GfGame::Instance()->PushScene(105, false); };
+    game->SwitchSceneEmptyingCaches(104);
+    game->PushScene(102, false);  // queued behind the switch: dropped, as after any switch
+    game->Update();
+    const Log expected = {"103 tick",    "103 destroy", "103 dtor",          "free clip",
+                          "free clip",   "free image",  "load clip ./a.act", "load image ./b.png",
+                          "104 ctor",    "104 init",    "104 tick",          "105 ctor",
+                          "104 covered", "105 init",    "105 tick"};
+    EXPECT_EQ(Take(), expected);
+    EXPECT_EQ(game->GetSceneCount(), 2);
+
+    // What the overlay holds is what the caches hold now; the hand-made player is gone.
+    GfAssets* assets = GfAssets::Instance();
+    GfAnimationPlayer* clipPlayer = byPath->mainAnimations.ChosenPlayer(kGfGuiStateNormal);
+    ASSERT_NE(clipPlayer, nullptr);
+    ASSERT_NE(clipPlayer->GetCurrent(), nullptr);
+    EXPECT_EQ(clipPlayer->GetCurrent()->GetClip(), assets->GetAnimationClip("root:a.act"));
+    EXPECT_EQ(clipPlayer->GetCurrent()->GetMode(), GfPlayMode::Loop);
+    EXPECT_STREQ(byPath->faceAnimations.entries[kGfGuiStatePressed].sourceName.c_str(),
+                 "root:b.png");
+    EXPECT_NE(byPath->faceAnimations.ChosenPlayer(kGfGuiStatePressed), nullptr);
+    EXPECT_EQ(byHand->overlayAnimations.ChosenPlayer(kGfGuiStateNormal), nullptr);
+    EXPECT_TRUE(Take().empty());  // nothing loaded twice
+    game->Update();
+    game->Draw();
 }
 
 TEST_F(GfGameDraw, DrawsFromTheTopDownToTheFirstSceneNotPushedAsOverlay) {

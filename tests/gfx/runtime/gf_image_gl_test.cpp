@@ -2,7 +2,9 @@
 #include "gfx/runtime/gf_image.h"
 
 #include <memory>
+#include <vector>
 
+#include "gfx/runtime/platform/gfx_texture.h"
 #include "tests/gfx/runtime/gf_image_fixture.h"
 #include "tests/gfx/runtime/platform/gfx_gl_fixture.h"
 
@@ -46,6 +48,39 @@ TEST_F(GfImageTextures, FiltersFollowSmoothingAndMipmaps) {
         EXPECT_EQ(Parameter(*image, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
         EXPECT_EQ(Parameter(*image, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
     }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GfImageTextures, MipmapsGoDownToOneTexelEachTheMeanOfTheLevelAbove) {
+    // 6 x 3 in an 8 x 4 texture: levels 8 x 4, 4 x 2, 2 x 1, 1 x 1.
+    ASSERT_TRUE(folder.WritePng("m.png", 6, 3, [](int x, int y) {
+        return GfColorRGBA(static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 90), 7, 255);
+    }));
+    renderer->SetMipmaps(true);
+    std::unique_ptr<GfImageImpl> image(GfImageImpl::Create("m.png"));
+    ASSERT_NE(image, nullptr);
+    glBindTexture(GL_TEXTURE_2D, image->GetTexture());
+    const int sizes[][2] = {{8, 4}, {4, 2}, {2, 1}, {1, 1}};
+    std::vector<uint8_t> above(8 * 4 * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, above.data());
+    for (int level = 1; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+        ASSERT_EQ(width, sizes[level][0]);
+        ASSERT_EQ(height, sizes[level][1]);
+        std::vector<uint8_t> texels(static_cast<size_t>(width * height * 4));
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        std::vector<uint8_t> expected(texels.size());
+        GfxHalveRgba(above.data(), sizes[level - 1][0], sizes[level - 1][1], expected.data());
+        EXPECT_EQ(texels, expected);
+        above = texels;
+    }
+    // Level 1 (0, 0) covers (0..1, 0..1): red (0 + 40 + 0 + 40) / 4, green (0 + 0 + 90 + 90) / 4.
+    glGetTexImage(GL_TEXTURE_2D, 1, GL_RGBA, GL_UNSIGNED_BYTE, above.data());
+    EXPECT_EQ(above[0], 20);
+    EXPECT_EQ(above[1], 45);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

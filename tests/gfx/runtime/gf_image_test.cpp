@@ -4,7 +4,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
+
+#include <csetjmp>
 
 #include <memory>
 #include <string>
@@ -391,3 +394,246 @@ TEST_F(GfImageLoading, RegistryKeepsConstructionOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PNG of any form, written by libpng itself: `rows` holds the packed samples of each row.
+struct PngForm {
+    const char* what;
+    int colorType;
+    int depth;
+    bool interlaced;
+    bool transparentColour;  // a tRNS chunk
+};
+
+std::string EncodePng(const PngForm& form, int width, int height,
+                      const std::vector<std::vector<uint8_t>>& rows) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return std::string();
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t size) {
+            static_cast<std::string*>(png_get_io_ptr(p))
+                ->append(reinterpret_cast<char*>(data), size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, width, height, form.depth, form.colorType,
+                 form.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[4] = {{10, 20, 30}, {200, 100, 50}, {0, 255, 0}, {255, 255, 255}};
+    png_byte alphas[4] = {0, 128, 255, 255};
+    // The first sample of SampleRows, so that pixel (0, 0) is the transparent one.
+    png_color_16 key = {};
+    key.gray = 7;
+    key.red = 7;
+    key.green = 36;
+    key.blue = 65;
+    if (form.colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_PLTE(png, info, palette, 4);
+    }
+    if (form.transparentColour) {
+        png_set_tRNS(png, info, alphas, form.colorType == PNG_COLOR_TYPE_PALETTE ? 4 : 0, &key);
+    }
+    png_write_info(png, info);
+    std::vector<png_bytep> pointers;
+    for (const std::vector<uint8_t>& row : rows) {
+        pointers.push_back(const_cast<png_bytep>(row.data()));
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Samples for a 5 x 3 picture of the form, every byte different.
+std::vector<std::vector<uint8_t>> SampleRows(const PngForm& form, int width, int height) {
+    const int channels =
+        form.colorType == PNG_COLOR_TYPE_GRAY || form.colorType == PNG_COLOR_TYPE_PALETTE ? 1
+        : form.colorType == PNG_COLOR_TYPE_GRAY_ALPHA                                     ? 2
+        : form.colorType == PNG_COLOR_TYPE_RGB                                            ? 3
+                                                                                          : 4;
+    const size_t rowBytes = (static_cast<size_t>(width) * channels * form.depth + 7) / 8;
+    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(height),
+                                           std::vector<uint8_t>(rowBytes));
+    for (int y = 0; y < height; ++y) {
+        for (size_t i = 0; i < rowBytes; ++i) {
+            const int value = y * 53 + static_cast<int>(i) * 29 + 7;
+            rows[y][i] = static_cast<uint8_t>(form.colorType == PNG_COLOR_TYPE_PALETTE
+                                                  ? (form.depth == 8 ? value % 4 : 0x1B)
+                                                  : value);
+        }
+    }
+    return rows;
+}
+
+std::vector<uint8_t> SurfaceBytes(const SDL_Surface* s) {
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels);
+    std::vector<uint8_t> out;
+    for (int y = 0; y < s->h; ++y) {
+        out.insert(out.end(), p + y * s->pitch, p + y * s->pitch + s->w * 4);
+    }
+    return out;
+}
+
+// What the loader made of every image before it decoded PNGs itself: SDL2_image's surface
+// copied, without blending, into a transparent power-of-two one.
+std::vector<uint8_t> ThroughSdlImage(const std::string& file, int potWidth, int potHeight) {
+    SDL_Surface* decoded = IMG_Load(file.c_str());
+    if (decoded == nullptr) {
+        return {};
+    }
+    SDL_Surface* pot = SDL_CreateRGBSurface(0, potWidth, potHeight, 32, 0x000000FFu, 0x0000FF00u,
+                                            0x00FF0000u, 0xFF000000u);
+    SDL_SetSurfaceBlendMode(decoded, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceBlendMode(pot, SDL_BLENDMODE_NONE);
+    SDL_Rect destination = {0, 0, decoded->w, decoded->h};
+    SDL_BlitSurface(decoded, nullptr, pot, &destination);
+    std::vector<uint8_t> bytes = SurfaceBytes(pot);
+    SDL_FreeSurface(pot);
+    SDL_FreeSurface(decoded);
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(GfImageLoading, EveryPngFormGivesThePixelsSdlImageGives) {
+    // The first four decode into the texture buffer directly, the rest through SDL2_image.
+    const PngForm forms[] = {
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, false, false},
+        {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false},
+        {"rgb", PNG_COLOR_TYPE_RGB, 8, false, false},
+        {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false},
+        {"rgb with a transparent colour", PNG_COLOR_TYPE_RGB, 8, false, true},
+        {"grey with a transparent colour", PNG_COLOR_TYPE_GRAY, 8, false, true},
+        {"palette with alphas", PNG_COLOR_TYPE_PALETTE, 8, false, true},
+        {"2-bit palette", PNG_COLOR_TYPE_PALETTE, 2, false, false},
+        {"4-bit grey", PNG_COLOR_TYPE_GRAY, 4, false, false},
+        {"16-bit rgba", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false},
+        {"interlaced rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, false},
+    };
+    for (const PngForm& form : forms) {
+        SCOPED_TRACE(form.what);
+        const std::string bytes = EncodePng(form, 5, 3, SampleRows(form, 5, 3));
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_TRUE(folder.WriteText("form.png", bytes));
+        const std::vector<uint8_t> expected = ThroughSdlImage(folder.root + "/data/form.png", 8, 4);
+        ASSERT_EQ(expected.size(), 8u * 4u * 4u);
+        std::unique_ptr<GfImageImpl> image(GfImageImpl::Create("form.png"));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetWidth(), 5);
+        EXPECT_EQ(image->GetHeight(), 3);
+        ASSERT_EQ(image->GetPotWidth(), 8);
+        ASSERT_EQ(image->GetPotHeight(), 4);
+        EXPECT_EQ(SurfaceBytes(image->GetSurface()), expected);
+    }
+}
+
+TEST_F(GfImageLoading, PngChecksumsAreSkippedOnlyForBytesTheArchiveVerified) {
+    const PngForm rgba = {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false};
+    std::string bytes = EncodePng(rgba, 5, 3, SampleRows(rgba, 5, 3));
+    const size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    const uint32_t length = (static_cast<uint8_t>(bytes[idat - 4]) << 24) |
+                            (static_cast<uint8_t>(bytes[idat - 3]) << 16) |
+                            (static_cast<uint8_t>(bytes[idat - 2]) << 8) |
+                            static_cast<uint8_t>(bytes[idat - 1]);
+    bytes[idat + 4 + length] ^= 0x5A;  // the chunk's CRC, not its data
+    ASSERT_TRUE(folder.WriteText("screen/crc.png", bytes));
+    ASSERT_EQ(folder.RunInData("zip -q -0 screen.data screen/crc.png"), 0);
+    // Cut inside the image data: no check skipped makes that decodable.
+    ASSERT_TRUE(folder.WriteText("screen/cut.png", bytes.substr(0, idat + 10)));
+    ASSERT_EQ(folder.RunInData("zip -q -0 screen.data screen/cut.png"), 0);
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(GfImageImpl::Create("screen/crc.png"), nullptr);
+    std::string message = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(message.rfind("Failed to load image data/screen/crc.png : ", 0), 0u) << message;
+
+    ASSERT_TRUE(GfAssets::Instance()->MountArchive("screen.data"));
+    std::unique_ptr<GfImageImpl> image(GfImageImpl::Create("screen/crc.png"));
+    ASSERT_NE(image, nullptr);
+    const std::vector<std::vector<uint8_t>> rows = SampleRows(rgba, 5, 3);
+    EXPECT_EQ(PotPixel(*image, 4, 2),
+              GfColorRGBA(rows[2][16], rows[2][17], rows[2][18], rows[2][19]));
+    EXPECT_EQ(PotPixel(*image, 5, 2), GfColorRGBA(0, 0, 0, 0));
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(GfImageImpl::Create("screen/cut.png"), nullptr);
+    message = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(message.rfind("Failed to load image zip://screen/cut.png : ", 0), 0u) << message;
+}
+
+TEST(GfxHalveRgba, EachTexelIsTheRoundedMeanOfTheTexelsItCovers) {
+    struct Case {
+        const char* what;
+        int32_t width, height;
+        std::vector<uint8_t> source, expected;
+    };
+    const Case cases[] = {
+        // 4 x 2 to 2 x 1, each channel on its own: 10 / 4 gives 3, 2 / 4 rounds up to 1,
+        // 1 / 4 down to 0, four times 255 stays 255.
+        {"square blocks",
+         4,
+         2,
+         {1, 0, 255, 0, 2, 1, 255, 0, 9, 0, 0, 1, 9, 0, 0, 1,  //
+          3, 0, 255, 1, 4, 1, 255, 0, 9, 0, 0, 0, 9, 0, 0, 1},
+         {3, 1, 255, 0, 9, 0, 0, 1}},
+        // A row of 1 stays 1 high: pairs side by side, 1.5 rounds up.
+        {"row",
+         4,
+         1,
+         {1, 2, 3, 4, 2, 3, 4, 5, 0, 0, 0, 255, 0, 0, 0, 0},
+         {2, 3, 4, 5, 0, 0, 0, 128}},
+        // A column of 1 stays 1 wide: pairs one above the other.
+        {"column",
+         1,
+         4,
+         {10, 20, 30, 40, 11, 21, 31, 41, 255, 255, 255, 255, 254, 254, 254, 254},
+         {11, 21, 31, 41, 255, 255, 255, 255}},
+        {"2 x 2 to 1 x 1", 2, 2, {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 255, 1, 1, 1}, {64, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> out(c.expected.size() + 4, 0xEE);
+        GfxHalveRgba(c.source.data(), c.width, c.height, out.data());
+        EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.end() - 4), c.expected);
+        EXPECT_EQ(out.back(), 0xEE);  // nothing written past the level
+    }
+}
+
+TEST(GfxHalveRgba, WideRowsGiveTheSameMeansAsTexelByTexel) {
+    // Wide rows go four texels at a time; 10 also leaves one over for the plain loop.
+    for (int32_t width : {8, 10, 64}) {
+        SCOPED_TRACE(width);
+        const int32_t height = 4;
+        std::vector<uint8_t> source(static_cast<size_t>(width) * height * 4);
+        uint32_t seed = 12345;
+        for (uint8_t& byte : source) {
+            seed = seed * 1103515245u + 12345u;
+            byte = static_cast<uint8_t>(seed >> 24);
+        }
+        const int32_t outWidth = width / 2;
+        std::vector<uint8_t> expected(static_cast<size_t>(outWidth) * 2 * 4);
+        for (int32_t y = 0; y < 2; ++y) {
+            for (int32_t x = 0; x < outWidth; ++x) {
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int32_t sx, int32_t sy) {
+                        return source[(static_cast<size_t>(sy) * width + sx) * 4 + c];
+                    };
+                    const int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                                    at(2 * x + 1, 2 * y + 1);
+                    expected[(static_cast<size_t>(y) * outWidth + x) * 4 + c] =
+                        static_cast<uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        std::vector<uint8_t> out(expected.size());
+        GfxHalveRgba(source.data(), width, height, out.data());
+        EXPECT_EQ(out, expected);
+    }
+}

@@ -301,6 +301,9 @@ TEST(ScreenArchive, ShipsNothingTheGameNeverLoads) {
 const std::set<std::string> kStretched = {"fade.png", "dot_link.png", "logo_band.png",
                                           "line_h.png"};
 const std::set<std::string> kSoft = {"fade.png", "glow.png"};
+// Pictures kept a little under a power of two high (a starfield of 1024 rows shown as 1080),
+// which halves their texture.
+const std::set<std::string> kShortOfPowerOfTwo = {"sky.png"};
 
 // A sprite keeps its picture's proportions, and a 1920 x 1080 window never shows it larger
 // than it was drawn: 1.875 x 1.8 pixels a unit of the 1024 x 600 screen, and for the board's
@@ -322,7 +325,8 @@ void CheckSprite(const std::string& clipPath, const GfAnimationKeyframe& k, GfVe
         double k1 = board ? 0.75 : 1.0;
         // One pixel of slack: the game shows a cell inset by a pixel on each side.
         EXPECT_LE(k.size.x * 1.875 * k1, cell.x + 1);
-        EXPECT_LE(k.size.y * 1.8 * k1, cell.y + 1);
+        const double slack = kShortOfPowerOfTwo.count(file) ? 1080.0 / 1024.0 : 1.0;
+        EXPECT_LE(k.size.y * 1.8 * k1, cell.y * slack + 1);
     }
 }
 

@@ -578,13 +578,13 @@ TEST(FontgenDescriptor, LineHeightsSuitTheVirtualScreen) {
     EXPECT_LE(large.lineHeight, 80) << "one line in an 80-unit title";
 }
 
-TEST(FontgenPages, AreWhiteRgbaOfTheDescribedSize) {
+TEST(FontgenPages, AreWhiteGreyAndAlphaOfTheDescribedSize) {
     for (const char* name : kFontNames) {
         SCOPED_TRACE(name);
         const FntFile fnt = LoadBinary(FixtureBinary() / (std::string(name) + ".fnt"));
         for (const std::string& file : fnt.pageFiles) {
             const Page page = LoadPage(FixtureBinary() / file);
-            EXPECT_EQ(page.colourType, 6) << file << ": RGBA";
+            EXPECT_EQ(page.colourType, 4) << file << ": grey and alpha";
             EXPECT_EQ(page.bitDepth, 8) << file;
             EXPECT_EQ(page.width, fnt.scaleW) << file;
             EXPECT_EQ(page.height, fnt.scaleH) << file;

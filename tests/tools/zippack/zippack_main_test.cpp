@@ -39,6 +39,8 @@ void MakeTree(const fs::path& root) {
     WriteFile(root / "a.txt", Repeated("width 8 height 8 pair 0 1 2 3\n", 200));
     WriteFile(root / "empty.bin", "");
     WriteFile(root / "noise.bin", Noise(4000, 7));
+    // Deflating saves about 5 %: not worth inflating.
+    WriteFile(root / "mostly_noise.bin", Noise(4000, 9) + std::string(200, 'a'));
     WriteFile(root / "sub/b.txt", "short\n");
     WriteFile(root / "sub/deeper/c.json", "{\"KEY\": \"value\"}\n");
     WriteFile(root / "gfx_en.json", "{\"windowCaption\": \"Dotweave\"}\n");
@@ -112,10 +114,12 @@ TEST(ZippackTool, HeadersAreWhatTheGameReads) {
             return -1;
         };
         // Text deflates; an empty file is always stored (the game cannot open an empty
-        // deflated member), and so are bytes that deflating would not shrink.
+        // deflated member), and so are bytes that deflating would shrink by less than an
+        // eighth.
         EXPECT_EQ(method("a.txt"), stored ? 0 : 8);
         EXPECT_EQ(method("empty.bin"), 0);
         EXPECT_EQ(method("noise.bin"), 0);
+        EXPECT_EQ(method("mostly_noise.bin"), 0);
     }
 }
 
@@ -151,11 +155,12 @@ TEST(ZippackTool, PrefixAndExcludesShapeTheMemberNames) {
         b.push_back(m.name);
     }
     // A pattern without '/' matches file names at any depth.
-    EXPECT_EQ(a, (std::vector<std::string>{"locale/a.txt", "locale/empty.bin", "locale/noise.bin",
+    EXPECT_EQ(a, (std::vector<std::string>{"locale/a.txt", "locale/empty.bin",
+                                           "locale/mostly_noise.bin", "locale/noise.bin",
                                            "locale/sub/b.txt", "locale/sub/deeper/c.json"}));
     // One with '/' matches the path below the tree only.
-    EXPECT_EQ(b, (std::vector<std::string>{"a.txt", "empty.bin", "gfx_en.json", "noise.bin",
-                                           "sub/deeper/c.json", "sub/gfx_x.json"}));
+    EXPECT_EQ(b, (std::vector<std::string>{"a.txt", "empty.bin", "gfx_en.json", "mostly_noise.bin",
+                                           "noise.bin", "sub/deeper/c.json", "sub/gfx_x.json"}));
 }
 
 TEST(ZippackTool, RefusesTreesTheGameCouldNotReadAndWritesNothing) {

@@ -1,9 +1,11 @@
-// The image control (stretched, fitted from the corner, nothing for an image without pixels)
-// and the label (text in its rectangle, its colours, font, and a mirrored parent).
+// The image control (stretched, fitted from the corner, nothing for an image without pixels;
+// its images, and the slider's, dropped before the caches empty) and the label (text in its
+// rectangle, its colours, font, and a mirrored parent).
 #include <gtest/gtest.h>
 
 #include "gfx/runtime/gui/gf_gui_image.h"
 #include "gfx/runtime/gui/gf_gui_label.h"
+#include "gfx/runtime/gui/gf_gui_slider.h"
 #include "gfx/runtime/gui/gf_scene_gui.h"
 #include "tests/gfx/runtime/gf_recording_canvas.h"
 
@@ -46,6 +48,32 @@ TEST(GfGuiImageDraw, StretchedOrFittedFromTheTopLeft) {
     canvas.Clear();
     image->Render();
     EXPECT_TRUE(canvas.calls.empty());
+}
+
+TEST(GfGuiImageDraw, ImagesTakenWithoutTheirPathsAreDroppedBeforeTheCachesEmpty) {
+    // Before the caches are emptied the tables must name none of their images; with no path
+    // to take them again from, the controls then show without them.
+    GfFakeImage picture(8, 8);
+    GfSceneGUI root(GfVec2(0, 0), GfVec2(1024, 600), 0, 0);
+    GfGuiImage* image = GfGuiImage::Create(GfVec2i(0, 0), GfVec2i(10, 10), &picture, 0, 0);
+    image->images.Set(kGfGuiStatePressed, &picture);
+    GfGuiSlider* slider = GfGuiSlider::Create(GfVec2i(0, 0), GfVec2i(10, 10), nullptr, 0, 0);
+    for (GfGuiImageSet* set :
+         {&slider->backgroundImages, &slider->fillImages, &slider->knobImages}) {
+        set->Set(kGfGuiStateNormal, &picture);
+    }
+    root.AddChild(image);
+    image->AddChild(slider);  // reached through its parent
+    root.ReleaseGraphics();
+    for (const GfGuiImageSet* set :
+         {&image->images, &slider->backgroundImages, &slider->fillImages, &slider->knobImages}) {
+        for (int32_t state = 0; state < kGfGuiStateCount; ++state) {
+            EXPECT_EQ(set->Get(state), nullptr);
+        }
+    }
+    EXPECT_TRUE(image->images.entries[kGfGuiStatePressed].isSet);
+    root.ReloadGraphics();
+    EXPECT_EQ(image->images.Get(kGfGuiStateNormal), nullptr);
 }
 
 TEST(GfGuiLabelDraw, TextInItsRectangleReadableUnderAMirroredParent) {
