@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -745,9 +746,16 @@ ProofStatus Prove(const Work& work, levelkit::ProverTuning tuning, int64_t budge
     const auto t0 = std::chrono::steady_clock::now();
     const auto result = levelkit::ProveUnique(work.ToLevel(), budget, tuning);
     if (Verbose()) {
-        std::fprintf(stderr, "  %s %zu pairs: %s %.2f s\n", TuningName(tuning), work.paths.size(),
-                     levelkit::ProofStatusName(result.status),
-                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        std::fprintf(stderr, "  %s %zu pairs: %s %.2f s, %d calls\n", TuningName(tuning),
+                     work.paths.size(), levelkit::ProofStatusName(result.status),
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                     result.solverCalls);
+    }
+    if (const char* dump = std::getenv("LEVELGEN_DUMP");
+        dump != nullptr && result.status == ProofStatus::OutOfBudget) {
+        static std::atomic<int> dumped{0};
+        levelkit::WriteTextFile(std::string(dump) + "/" + std::to_string(dumped++) + ".txt",
+                                levelkit::FormatLevel(work.ToLevel()));
     }
     stats->solverCalls += result.solverCalls;
     if (other != nullptr) {
@@ -762,9 +770,10 @@ bool FinalProof(const Work& work, const LevelProfile& profile, LevelStats* stats
     const auto result =
         levelkit::ProveUnique(work.ToLevel(), profile.proofBudget, levelkit::ProverTuning::Proof);
     if (Verbose()) {
-        std::fprintf(stderr, "  final %zu pairs: %s %.2f s\n", work.paths.size(),
+        std::fprintf(stderr, "  final %zu pairs: %s %.2f s, %d calls\n", work.paths.size(),
                      levelkit::ProofStatusName(result.status),
-                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                     result.solverCalls);
     }
     stats->solverCalls += result.solverCalls;
     return result.status == ProofStatus::Unique;
@@ -1074,6 +1083,28 @@ ProofStatus ProveForMend(const Work& work, const LevelProfile& profile, LevelSta
     return Prove(work, levelkit::ProverTuning::Proof, profile.proofBudget, stats, other);
 }
 
+// One tube on a random straight run of a path; false when none was found.
+bool PlaceTube(Work* work, Rng& rng) {
+    const auto owner = work->Owners();
+    for (int tries = 0; tries < 200; ++tries) {
+        const int i = rng.Below(work->w * work->h);
+        const int p = owner[i];
+        if (p < 0 || work->type[i] != kFree) {
+            continue;
+        }
+        const auto& path = work->paths[p];
+        const size_t k = static_cast<size_t>(
+            std::find(path.begin(), path.end(), Cell{i % work->w, i / work->w}) - path.begin());
+        const int axis = StraightAt(path, k);
+        if (axis != 0) {
+            work->type[i] = axis == 1 ? kTubeH : kTubeV;
+            ++work->tubes;
+            return true;
+        }
+    }
+    return false;
+}
+
 // A random cover of an empty board with the profile's walls and bridges; false when a bridge
 // found no place.
 bool StartCover(const LevelProfile& profile, Rng& rng, Work* work) {
@@ -1128,8 +1159,11 @@ bool TryLongPaths(const LevelProfile& profile, Rng& rng, Work* work, LevelStats*
         if (status == ProofStatus::Unique) {
             unique = true;
         } else if (status == ProofStatus::OutOfBudget) {
-            // Too slow to prove either way: a wall at a path end, or another pair, narrows
-            // the search.
+            // Too slow to prove either way: a tube on a straight run, a wall at a path end,
+            // or another pair, narrows the search.
+            if (work->tubes < profile.tubes + profile.tubeMends && PlaceTube(work, rng)) {
+                continue;
+            }
             if (work->walls < profile.walls + profile.wallBudget &&
                 CutEndToWall(work, rng.Below(static_cast<int>(work->paths.size())),
                              rng.Chance(0.5))) {
@@ -1158,12 +1192,33 @@ bool TryLongPaths(const LevelProfile& profile, Rng& rng, Work* work, LevelStats*
          ++tries) {
         *work = best;
         if (!JoinOnce(work, rng, refused, &junction)) {
+            if (Verbose()) {
+                std::fprintf(stderr, " no join left at %zu pairs after %d tries\n",
+                             best.paths.size(), tries);
+            }
             break;
         }
-        const ProofStatus status = ProveForMend(*work, profile, stats, &other);
-        if (Verbose()) {
-            std::fprintf(stderr, " join %d: %zu pairs, %s\n", tries, work->paths.size(),
-                         levelkit::ProofStatusName(status));
+        // A join the proof cannot settle, or refutes, gets a few reshapes and tubes first.
+        ProofStatus status = ProofStatus::Malformed;
+        for (int mend = 0; mend <= profile.joinMends; ++mend) {
+            status = ProveForMend(*work, profile, stats, &other);
+            if (Verbose()) {
+                std::fprintf(stderr, " join %d.%d: %zu pairs, %s\n", tries, mend,
+                             work->paths.size(), levelkit::ProofStatusName(status));
+            }
+            if (status == ProofStatus::Unique || mend == profile.joinMends) {
+                break;
+            }
+            if (status == ProofStatus::OutOfBudget) {
+                if (work->tubes >= profile.tubes + profile.tubeMends || !PlaceTube(work, rng)) {
+                    break;
+                }
+            } else if (status != ProofStatus::Multiple ||
+                       !RepairAll(work, profile, other, rng, true) ||
+                       !LocalRepairs(work, profile, rng, stats) ||
+                       work->paths.size() >= best.paths.size()) {
+                break;
+            }
         }
         if (status == ProofStatus::Unique) {
             best = *work;
@@ -1182,21 +1237,7 @@ bool Finish(Work* work, const LevelProfile& profile, Rng& rng, LevelStats* stats
         return false;
     }
     // Tubes on straight runs only take solutions away, so uniqueness holds.
-    const auto owner = work->Owners();
-    for (int tries = 0; tries < 200 && work->tubes < profile.tubes; ++tries) {
-        const int i = rng.Below(work->w * work->h);
-        const int p = owner[i];
-        if (p < 0 || work->type[i] != kFree) {
-            continue;
-        }
-        const auto& path = work->paths[p];
-        const size_t k = static_cast<size_t>(
-            std::find(path.begin(), path.end(), Cell{i % work->w, i / work->w}) - path.begin());
-        const int axis = StraightAt(path, k);
-        if (axis != 0) {
-            work->type[i] = axis == 1 ? kTubeH : kTubeV;
-            ++work->tubes;
-        }
+    while (work->tubes < profile.tubes && PlaceTube(work, rng)) {
     }
     if (work->tubes < profile.tubes) {
         return false;

@@ -16,6 +16,8 @@ struct LevelProfile {
     int bridges = 0;                // bridges the level must hold
     int tubes = 0;                  // tubes the level must hold
     int tubeBudget = 0;             // tubes the repair may add where two solutions differ
+    int joinMends = 0;              // reshapes or tubes tried on a join the proof refuses
+    int tubeMends = 0;              // tubes on straight runs where a proof runs out of budget
     int mergeTries = 0;             // solver calls spent joining pairs once the level is unique
     int mergeRepairs = 4;           // reshapes tried after one join before it is undone
     // Few long paths: joins checked by the local search bring the level down to targetPairs

@@ -130,12 +130,17 @@ LevelProfile EpisodeProfile(const Episode& e, int i) {
     if (e.side >= kLongPathSide) {
         // Few pairs on big boards: a unique level first, then joins best first.
         p.targetPairs = Lerp(e.side + 2, e.side - 3, t);
-        p.maxPairs = e.side + 4;  // a level that ends above it is made again from a new cover
-        p.mergeTries = 40;        // joins proved one at a time once the level is unique
+        // A level that ends above it is made again from a new cover; on 20x20 the joins stop
+        // short of the target most often, so the limit is tighter there.
+        p.maxPairs = e.side >= 20 ? e.side + 2 : e.side + 4;
+        p.mergeTries = 40;  // joins proved one at a time once the level is unique
         p.windows = true;
         if (e.side >= 18) {
-            // Proofs get slow with few pairs: a few walls help, and a larger budget.
-            p.wallBudget = e.side / 3;
+            // Proofs get slow with few pairs: walls and tubes where a proof runs out of budget,
+            // a few mends of a join the proof refutes, and a larger budget.
+            p.wallBudget = e.side - 6;
+            p.tubeMends = 3;
+            p.joinMends = 3;
             p.conflictBudget = 10000;
             p.proofBudget = 30000;
         }
