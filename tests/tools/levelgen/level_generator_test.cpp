@@ -36,6 +36,17 @@ TEST(LevelgenGenerator, MakesUniqueLevelsOfFewLongPaths) {
              p.tubeBudget = 2;
              return p;
          }()},
+        // Budgets this small run out: tubes and reshapes mend the proofs and the joins.
+        {"mends",
+         [] {
+             LevelProfile p = LongPaths(10);
+             p.wallBudget = 3;
+             p.tubeMends = 3;
+             p.joinMends = 3;
+             p.conflictBudget = 40;
+             p.proofBudget = 150;
+             return p;
+         }()},
     };
     for (const auto& c : cases) {
         levelkit::Level level;
@@ -54,6 +65,7 @@ TEST(LevelgenGenerator, MakesUniqueLevelsOfFewLongPaths) {
         }
         EXPECT_GE(bridges, c.profile.bridges) << c.name;
         EXPECT_GE(tubes, c.profile.tubes) << c.name;
+        EXPECT_LE(tubes, c.profile.tubes + c.profile.tubeBudget + c.profile.tubeMends) << c.name;
         // The same seed gives the same level, whatever else ran before.
         levelkit::Level again;
         LevelStats againStats;
