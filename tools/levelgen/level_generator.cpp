@@ -1143,7 +1143,8 @@ bool TryLongPaths(const LevelProfile& profile, Rng& rng, Work* work, LevelStats*
     bool unique = false;
     for (int round = 0; round < kRepairRounds && !unique; ++round) {
         if (!LocalRepairs(work, profile, rng, stats) ||
-            static_cast<int>(work->paths.size()) > profile.maxPairs * 3 / 2) {
+            static_cast<int>(work->paths.size()) >
+                (profile.abandonPairs > 0 ? profile.abandonPairs : profile.maxPairs * 3 / 2)) {
             return false;
         }
         // Joins between the mends keep the pair count down; the target eases with every

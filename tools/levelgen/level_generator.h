@@ -10,6 +10,7 @@ namespace levelgen {
 struct LevelProfile {
     int side = 8;
     int maxPairs = 16;
+    int abandonPairs = 0;  // a few-long-paths cover above it is given up (0: 3/2 of maxPairs)
     int startPairs = 8;             // pairs of the first random cover; repairs add more
     int walls = 0;                  // walls cut from path ends before the uniqueness repair
     int wallBudget = 0;             // walls the repair may add where two solutions differ

@@ -131,8 +131,13 @@ LevelProfile EpisodeProfile(const Episode& e, int i) {
         // Few pairs on big boards: a unique level first, then joins best first.
         p.targetPairs = Lerp(e.side + 2, e.side - 3, t);
         // A level that ends above it is made again from a new cover; on 20x20 the joins stop
-        // short of the target most often, so the limit is tighter there.
-        p.maxPairs = e.side >= 20 ? e.side + 2 : e.side + 4;
+        // short of the target most often, so the limit is tighter there (a cover is still
+        // given up only above 33 pairs).
+        p.maxPairs = e.side + 4;
+        if (e.side >= 20) {
+            p.maxPairs = e.side + 1;
+            p.abandonPairs = (e.side + 2) * 3 / 2;
+        }
         p.mergeTries = 40;  // joins proved one at a time once the level is unique
         p.windows = true;
         if (e.side >= 18) {
