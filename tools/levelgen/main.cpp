@@ -138,6 +138,7 @@ LevelProfile EpisodeProfile(const Episode& e, int i) {
             p.maxPairs = e.side + 1;
             p.abandonPairs = (e.side + 2) * 3 / 2;
         }
+        p.targetPairs = std::min(p.targetPairs, p.maxPairs);  // the joins must reach the limit
         p.mergeTries = 40;  // joins proved one at a time once the level is unique
         p.windows = true;
         if (e.side >= 18) {
