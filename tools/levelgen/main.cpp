@@ -135,7 +135,7 @@ LevelProfile EpisodeProfile(const Episode& e, int i) {
         // given up only above 33 pairs).
         p.maxPairs = e.side + 4;
         if (e.side >= 20) {
-            p.maxPairs = e.side + 2;
+            p.maxPairs = e.side + 1;
             p.abandonPairs = (e.side + 2) * 3 / 2;
         }
         p.targetPairs = std::min(p.targetPairs, p.maxPairs);  // the joins must reach the limit
